@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, and only what is missing:
+# Debian packages through apt-get (directly as root, otherwise through sudo)
+# and the page's npm packages through `npm ci`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config
+  libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev libicu-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xauth webkit2gtk-driver fonts-noto-cjk
+  imagemagick xdotool e2fsprogs
+)
+command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+# npm ci when node_modules is missing or older than the lock file.
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi

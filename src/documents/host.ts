@@ -1,0 +1,55 @@
+// The page's only road to the host: a named command with one record of named
+// arguments, answered with the command's JSON result or rejected with the
+// host's error text as a plain string.
+
+export interface ReadFileResult {
+  content: string;
+  encoding: "utf-8" | "utf-8-bom";
+  eol: "lf" | "crlf";
+}
+
+export interface WorkspaceNode {
+  name: string;
+  path: string;
+  kind: "directory" | "file";
+  children?: WorkspaceNode[];
+}
+
+export type HostArgs = Record<string, unknown>;
+export type HostTransport = (command: string, args: HostArgs) => Promise<unknown>;
+
+interface ScriptMessageHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, ScriptMessageHandler | undefined> };
+  }
+}
+
+// The name of the script message handler the host registers on the web view.
+export const BRIDGE_HANDLER = "velora";
+
+function webViewTransport(command: string, args: HostArgs): Promise<unknown> {
+  const handler = typeof window === "undefined" ? undefined : window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
+  if (!handler) return Promise.reject("host bridge unavailable");
+  return handler.postMessage({ command, args });
+}
+
+let transport: HostTransport = webViewTransport;
+
+// Tests put an in-memory host here; the program never changes it.
+export function setHostTransport(next: HostTransport | null): void {
+  transport = next ?? webViewTransport;
+}
+
+export async function invoke<T>(command: string, args: HostArgs = {}): Promise<T> {
+  try {
+    return (await transport(command, args)) as T;
+  } catch (reason) {
+    // The web view rejects with an Error whose message is the host's text;
+    // callers and the developer log expect that text alone.
+    throw reason instanceof Error ? reason.message : String(reason);
+  }
+}
