@@ -1,0 +1,45 @@
+// The host's command contract: the four host commands, dispatched by name
+// with the JSON record of named arguments the page sent.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velora {
+
+// One call's answer: compact JSON when `ok`, otherwise the plain error text
+// the page receives as the rejection reason.
+struct CommandResult {
+  bool ok = false;
+  std::string value;
+
+  static CommandResult success(std::string json) { return {true, std::move(json)}; }
+  static CommandResult failure(std::string text) { return {false, std::move(text)}; }
+};
+
+// What the router needs from the process: its command-line arguments
+// (argv[0] included), read only by "take_startup_open_path".
+struct ProcessArguments {
+  std::vector<std::string> argv;
+};
+
+class CommandRouter {
+ public:
+  explicit CommandRouter(ProcessArguments arguments);
+
+  // True for exactly "read_file", "write_file", "list_workspace" and
+  // "take_startup_open_path" (case-sensitive).
+  static bool is_host_command(std::string_view command);
+
+  // Runs one host command. `args_json` is the JSON text of the argument
+  // record. An unknown command, an argument record that is not an object, or
+  // a required argument that is missing or not a string is refused before
+  // any command code runs. Never throws.
+  CommandResult dispatch(std::string_view command, std::string_view args_json) noexcept;
+
+ private:
+  ProcessArguments arguments_;
+};
+
+}  // namespace velora
