@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Benchmarks: each prints its figures; nothing here asserts a time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+echo "== host benchmarks"
+for b in build/host/tests/host/bench/*_bench; do
+  [ -x "$b" ] && "$b"
+done
+
+echo "== page benchmarks"
+npx vitest bench --run
+
+echo "== editor in the real web view"
+[ -x scripts/editor_bench.sh ] && scripts/editor_bench.sh
