@@ -1,0 +1,39 @@
+// Small document and tab records for tests.
+import type { KnowledgeFrontmatter } from "../frontmatter";
+import type { NewDocument, OpenedDocument } from "../document_store";
+import { tabFromOpenedFile } from "../tab_records";
+import type { TabRecord } from "../tab_store";
+
+export function openedDoc(path: string, body = "本文\n", extra: Partial<OpenedDocument> = {}): OpenedDocument {
+  return {
+    path,
+    displayName: path.slice(path.lastIndexOf("/") + 1),
+    body,
+    frontmatterText: "",
+    frontmatter: null,
+    encoding: "utf-8",
+    eol: "lf",
+    ...extra,
+  };
+}
+
+export function knowledge(fields: Partial<KnowledgeFrontmatter> = {}): KnowledgeFrontmatter {
+  return {
+    kind: "knowledge-md",
+    id: "3f9c0d1e2a4b4c8d9e0f1a2b3c4d5e6f",
+    title: "Hello",
+    category: "",
+    products: [],
+    tags: [],
+    source: "",
+    createdAt: "2024-05-01T10:00:00Z",
+    updatedAt: "2024-05-01T10:00:00Z",
+    ...fields,
+  };
+}
+
+export const newPlain: NewDocument = { displayName: "未保存の MD", body: "", frontmatter: null };
+
+export function tab(id: string, path = `/notes/${id}.md`): TabRecord {
+  return { ...tabFromOpenedFile(openedDoc(path)), id };
+}
