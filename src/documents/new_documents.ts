@@ -1,0 +1,33 @@
+// The two kinds of document the new-file chooser creates. Neither has a file
+// until its first save.
+import type { KnowledgeFrontmatter } from "./frontmatter";
+import { NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
+import { harvestCompletions } from "./harvest_completions";
+import { newKnowledgeId, nowTimestamp } from "./knowledge_writer";
+import { openNewInTab } from "./tab_operations";
+
+export const NEW_KNOWLEDGE_NAME = "未保存のナレッジ MD";
+export const NEW_PLAIN_NAME = "未保存の MD";
+
+export async function newKnowledgeDocument(view: EditorViewRef = NO_EDITOR_VIEW): Promise<void> {
+  const createdAt = nowTimestamp();
+  const frontmatter: KnowledgeFrontmatter = {
+    kind: "knowledge-md",
+    id: newKnowledgeId(),
+    title: "",
+    category: "",
+    products: [],
+    tags: [],
+    source: "",
+    createdAt,
+    updatedAt: createdAt,
+  };
+  // One LF: the body starts on its own line below the block once written.
+  openNewInTab({ displayName: NEW_KNOWLEDGE_NAME, body: "\n", frontmatter }, view);
+  // No path yet, so the suggestions come from the workspace root.
+  void harvestCompletions(null);
+}
+
+export async function newPlainDocument(view: EditorViewRef = NO_EDITOR_VIEW): Promise<void> {
+  openNewInTab({ displayName: NEW_PLAIN_NAME, body: "", frontmatter: null }, view);
+}
