@@ -1,0 +1,21 @@
+// The two parts of an editor state that follow live settings. Each state
+// carries its own slot contents; the host reconfigures the one in the view.
+import { Compartment, type Extension } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
+import { resolveTheme } from "../workbench/layout_store";
+import { markVisibility } from "./preview/mark_visibility";
+
+// Holds an empty style set that only declares light or dark, so that the
+// editor's own base styles pick the matching variant.
+export const themeSlot = new Compartment();
+
+// Supplies whether the live-preview layers may hide markup.
+export const markVisibilitySlot = new Compartment();
+
+export function themeDeclaration(theme: string): Extension {
+  return EditorView.theme({}, { dark: resolveTheme(theme) === "dark" });
+}
+
+export function markVisibilityValue(showMarkdownMarks: boolean): Extension {
+  return markVisibility.of(showMarkdownMarks);
+}
