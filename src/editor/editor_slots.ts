@@ -2,7 +2,8 @@
 // carries its own slot contents; the host reconfigures the one in the view.
 import { Compartment, type Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { resolveTheme } from "../workbench/layout_store";
+import { LayoutStore, resolveTheme } from "../workbench/layout_store";
+import { SettingsStore } from "./settings_store";
 import { markVisibility } from "./preview/mark_visibility";
 
 // Holds an empty style set that only declares light or dark, so that the
@@ -18,4 +19,15 @@ export function themeDeclaration(theme: string): Extension {
 
 export function markVisibilityValue(showMarkdownMarks: boolean): Extension {
   return markVisibility.of(showMarkdownMarks);
+}
+
+// A state restored from the tab cache carries the theme and mark visibility
+// of the moment it was stored; the view shows the current ones.
+export function bringSlotsUpToDate(view: EditorView): void {
+  view.dispatch({
+    effects: [
+      themeSlot.reconfigure(themeDeclaration(LayoutStore.getState().theme)),
+      markVisibilitySlot.reconfigure(markVisibilityValue(SettingsStore.getState().showMarkdownMarks)),
+    ],
+  });
 }
