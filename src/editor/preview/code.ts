@@ -1,0 +1,66 @@
+import { Decoration, type EditorView } from "@codemirror/view";
+import type { SyntaxNodeRef } from "@lezer/common";
+import {
+  DecorationCollector,
+  forEachVisibleNode,
+  hiddenMark,
+  liveDecorationLayer,
+  markActive,
+  markDim,
+  selectionTouches,
+  selectionTouchesLine,
+} from "./live_layer";
+import { markVisibility } from "./mark_visibility";
+
+const inlineCode = Decoration.mark({ class: "cm-velora-inline-code" });
+
+const blockLine = (position: string) =>
+  Decoration.line({ class: `cm-velora-code-block cm-velora-code-block-${position}` });
+const singleLine = blockLine("single");
+const firstLine = blockLine("first");
+const midLine = blockLine("mid");
+const lastLine = blockLine("last");
+
+function decorateFencedBlock(out: DecorationCollector, view: EditorView, node: SyntaxNodeRef): void {
+  const { doc } = view.state;
+  const first = doc.lineAt(node.from).number;
+  const last = doc.lineAt(node.to).number;
+  for (let k = first; k <= last; k++) {
+    const style = first === last ? singleLine : k === first ? firstLine : k === last ? lastLine : midLine;
+    out.addLine(doc.line(k).from, style);
+  }
+}
+
+function decorateCodeMark(
+  out: DecorationCollector,
+  view: EditorView,
+  mark: SyntaxNodeRef,
+  marksShown: boolean,
+): void {
+  const { state } = view;
+  if (!marksShown && !selectionTouchesLine(state, mark.from)) {
+    // A fence goes together with its info string: the fence line stays as
+    // an empty line inside the frame.
+    const fence = mark.node.parent?.name === "FencedCode";
+    const end = fence ? state.doc.lineAt(mark.from).to : mark.to;
+    if (end > mark.from) out.add(mark.from, end, hiddenMark);
+    return;
+  }
+  out.add(mark.from, mark.to, selectionTouches(state, mark.from, mark.to) ? markActive : markDim);
+}
+
+function buildCode(view: EditorView) {
+  const marksShown = view.state.facet(markVisibility);
+  const out = new DecorationCollector();
+  forEachVisibleNode(view, (node) => {
+    if (node.name === "InlineCode") out.add(node.from, node.to, inlineCode);
+    else if (node.name === "FencedCode") decorateFencedBlock(out, view, node);
+    else if (node.name === "CodeMark") decorateCodeMark(out, view, node, marksShown);
+  });
+  return out.finish();
+}
+
+/** Inline code and framed fenced blocks; backticks and fences hidden away from the caret. */
+export function codeDecorations() {
+  return liveDecorationLayer(buildCode);
+}

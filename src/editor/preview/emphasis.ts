@@ -1,0 +1,54 @@
+import { Decoration, type EditorView } from "@codemirror/view";
+import type { SyntaxNodeRef } from "@lezer/common";
+import {
+  DecorationCollector,
+  forEachVisibleNode,
+  hiddenMark,
+  liveDecorationLayer,
+  markActive,
+  markDim,
+  selectionTouches,
+  selectionTouchesLine,
+} from "./live_layer";
+import { markVisibility } from "./mark_visibility";
+
+const spanStyles: Record<string, Decoration> = {
+  StrongEmphasis: Decoration.mark({ class: "cm-velora-strong" }),
+  Emphasis: Decoration.mark({ class: "cm-velora-em" }),
+  Strikethrough: Decoration.mark({ class: "cm-velora-strike" }),
+};
+
+function decorateSpan(
+  out: DecorationCollector,
+  view: EditorView,
+  node: SyntaxNodeRef,
+  marksShown: boolean,
+): void {
+  const { state } = view;
+  out.add(node.from, node.to, spanStyles[node.name]);
+  const onNode = selectionTouches(state, node.from, node.to);
+  for (let mark = node.node.firstChild; mark; mark = mark.nextSibling) {
+    if (mark.name !== "EmphasisMark" && mark.name !== "StrikethroughMark") continue;
+    // Each mark answers to its own line, so in a span broken over two lines
+    // the mark on the line being edited shows while the other stays hidden.
+    if (!marksShown && !selectionTouchesLine(state, mark.from)) {
+      out.add(mark.from, mark.to, hiddenMark);
+    } else {
+      out.add(mark.from, mark.to, onNode ? markActive : markDim);
+    }
+  }
+}
+
+function buildEmphasis(view: EditorView) {
+  const marksShown = view.state.facet(markVisibility);
+  const out = new DecorationCollector();
+  forEachVisibleNode(view, (node) => {
+    if (node.name in spanStyles) decorateSpan(out, view, node, marksShown);
+  });
+  return out.finish();
+}
+
+/** Strong, emphasised and struck-through spans; their marks hidden away from the caret. */
+export function emphasisDecorations() {
+  return liveDecorationLayer(buildEmphasis);
+}

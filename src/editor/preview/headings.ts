@@ -1,0 +1,57 @@
+import { Decoration, type EditorView } from "@codemirror/view";
+import type { SyntaxNodeRef } from "@lezer/common";
+import {
+  DecorationCollector,
+  forEachVisibleNode,
+  hiddenMark,
+  liveDecorationLayer,
+  markActive,
+  markDim,
+  selectionTouches,
+} from "./live_layer";
+import { markVisibility } from "./mark_visibility";
+import { skipBlanks } from "./skip_blanks";
+
+const headingLines = [1, 2, 3, 4, 5, 6].map((level) =>
+  Decoration.line({ class: `cm-velora-h cm-velora-h${level}` }),
+);
+
+function decorateHeading(
+  out: DecorationCollector,
+  view: EditorView,
+  node: SyntaxNodeRef,
+  marksShown: boolean,
+): void {
+  const level = Number(node.name.charAt(node.name.length - 1));
+  const { state } = view;
+  const line = state.doc.lineAt(node.from);
+  out.addLine(line.from, headingLines[level - 1]);
+  const onLine = selectionTouches(state, line.from, line.to);
+  const onHeading = selectionTouches(state, node.from, node.to);
+  for (let mark = node.node.firstChild; mark; mark = mark.nextSibling) {
+    if (mark.name !== "HeaderMark") continue;
+    if (!marksShown && !onLine) {
+      // The blanks after a run go with it, so the title starts at the margin
+      // and a closing run leaves no trailing gap.
+      const end = line.from + skipBlanks(line.text, mark.to - line.from, line.length);
+      if (end > mark.from) out.add(mark.from, end, hiddenMark);
+    } else {
+      out.add(mark.from, mark.to, onHeading ? markActive : markDim);
+    }
+  }
+}
+
+function buildHeadings(view: EditorView) {
+  const marksShown = view.state.facet(markVisibility);
+  const out = new DecorationCollector();
+  forEachVisibleNode(view, (node) => {
+    // Setext headings are left alone: only the ATX kinds end in a level digit.
+    if (/^ATXHeading[1-6]$/.test(node.name)) decorateHeading(out, view, node, marksShown);
+  });
+  return out.finish();
+}
+
+/** Heading lines sized by level; `#` runs hidden away from the caret. */
+export function headingDecorations() {
+  return liveDecorationLayer(buildHeadings);
+}

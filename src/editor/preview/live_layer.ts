@@ -1,0 +1,138 @@
+import type { EditorState, Range } from "@codemirror/state";
+import { syntaxTree } from "@codemirror/language";
+import {
+  Decoration,
+  type DecorationSet,
+  EditorView,
+  ViewPlugin,
+  type ViewUpdate,
+} from "@codemirror/view";
+import type { SyntaxNodeRef } from "@lezer/common";
+import { markVisibility } from "./mark_visibility";
+
+// The small toolbox every live-preview layer is built from: the three ways
+// of drawing markup, the touch test, the collector, the visible-node walk
+// and the layer factory. Layers stay a screenful each on top of it.
+
+/** Markup drawn in the muted colour. */
+export const markDim = Decoration.mark({ class: "cm-velora-mark" });
+
+/** Markup the selection touches, drawn in the normal text colour. */
+export const markActive = Decoration.mark({
+  class: "cm-velora-mark cm-velora-mark-active",
+});
+
+/** Markup that is not drawn at all (never on a line the selection touches). */
+export const hiddenMark = Decoration.replace({});
+
+/** True when a selection range reaches from..to, a caret at either end included. */
+export function selectionTouches(state: EditorState, from: number, to: number): boolean {
+  return state.selection.ranges.some((range) => range.from <= to && range.to >= from);
+}
+
+/** True when the selection touches the document line holding `pos`. */
+export function selectionTouchesLine(state: EditorState, pos: number): boolean {
+  const line = state.doc.lineAt(pos);
+  return selectionTouches(state, line.from, line.to);
+}
+
+// Order demanded by range sets (position, then side), with the far ends as
+// tie-breakers so that repeated ranges end up next to each other.
+function compareRanges(a: Range<Decoration>, b: Range<Decoration>): number {
+  return (
+    a.from - b.from ||
+    a.value.startSide - b.value.startSide ||
+    a.to - b.to ||
+    a.value.endSide - b.value.endSide
+  );
+}
+
+function sameRange(a: Range<Decoration>, b: Range<Decoration>): boolean {
+  return a.from === b.from && a.to === b.to && (a.value === b.value || a.value.eq(b.value));
+}
+
+/**
+ * Decorated ranges gathered in any order. A node that reaches into two
+ * visible ranges is met twice, so a repeated range is kept once: a doubled
+ * mark would nest its span and compound relative sizes.
+ */
+export class DecorationCollector {
+  private readonly ranges: Range<Decoration>[] = [];
+
+  add(from: number, to: number, decoration: Decoration): void {
+    this.ranges.push(decoration.range(from, to));
+  }
+
+  addLine(lineStart: number, decoration: Decoration): void {
+    this.ranges.push(decoration.range(lineStart));
+  }
+
+  /** The ranges in set order, repeats dropped. */
+  sorted(): Range<Decoration>[] {
+    const sorted = this.ranges.slice().sort(compareRanges);
+    const out: Range<Decoration>[] = [];
+    let runStart = 0;
+    for (const range of sorted) {
+      const prev = out[out.length - 1];
+      if (!prev || compareRanges(prev, range) !== 0) runStart = out.length;
+      let repeated = false;
+      for (let i = runStart; i < out.length && !repeated; i++) repeated = sameRange(out[i], range);
+      if (!repeated) out.push(range);
+    }
+    return out;
+  }
+
+  finish(): DecorationSet {
+    return Decoration.set(this.sorted());
+  }
+}
+
+/**
+ * Calls `visit` for every syntax node overlapping or touching a drawn part of
+ * the viewport, parents before children. A node spanning two drawn parts is
+ * visited once for each.
+ */
+export function forEachVisibleNode(view: EditorView, visit: (node: SyntaxNodeRef) => void): void {
+  const tree = syntaxTree(view.state);
+  for (const { from, to } of view.visibleRanges) {
+    tree.iterate({ from, to, enter: (node) => visit(node) });
+  }
+}
+
+export interface LiveLayer {
+  readonly decorations: DecorationSet;
+}
+
+function needsRebuild(update: ViewUpdate): boolean {
+  return (
+    update.docChanged ||
+    update.viewportChanged ||
+    update.selectionSet ||
+    update.startState.facet(markVisibility) !== update.state.facet(markVisibility) ||
+    // The parser works ahead in the background and hands over a larger tree
+    // without any other change; without this, constructs scrolled into view
+    // before the parser got there would stay unstyled until the next edit.
+    syntaxTree(update.startState) !== syntaxTree(update.state)
+  );
+}
+
+/**
+ * A view layer that rebuilds its whole set after the updates that can change
+ * what it draws and keeps it otherwise.
+ */
+export function liveDecorationLayer(
+  build: (view: EditorView) => DecorationSet,
+): ViewPlugin<LiveLayer> {
+  return ViewPlugin.fromClass(
+    class {
+      decorations: DecorationSet;
+      constructor(view: EditorView) {
+        this.decorations = build(view);
+      }
+      update(update: ViewUpdate): void {
+        if (needsRebuild(update)) this.decorations = build(update.view);
+      }
+    },
+    { decorations: (layer) => layer.decorations },
+  );
+}
