@@ -2,6 +2,7 @@
 import { syntaxTree } from "@codemirror/language";
 import type { EditorState } from "@codemirror/state";
 import type { SyntaxNode } from "@lezer/common";
+import { skipBlanks } from "../preview/skip_blanks";
 import type { OutlineItem } from "./outline_store";
 
 export const UNTITLED_HEADING = "（無題）";
@@ -36,12 +37,4 @@ function headingItem(state: EditorState, node: SyntaxNode, level: number): Outli
   const start = openingRun ? line.from + skipBlanks(line.text, openingRun.to - line.from, line.length) : node.from;
   const text = state.doc.sliceString(start, line.to).trim();
   return { level, text: text || UNTITLED_HEADING, from: node.from, line: line.number };
-}
-
-// First position from `start` on, below `limit`, that is neither a space nor
-// a tab; `limit` when there is none.
-function skipBlanks(text: string, start: number, limit: number): number {
-  let pos = start;
-  while (pos < limit && (text[pos] === " " || text[pos] === "\t")) pos++;
-  return pos;
 }
