@@ -1,0 +1,44 @@
+// The program's fixed identity and main-window configuration. Nothing here is
+// configurable at run time: a window shell back end reads these values when it
+// builds the window and the web view.
+#pragma once
+
+#include <string_view>
+
+namespace velora {
+
+inline constexpr std::string_view kProductName = "Velora MD";
+inline constexpr std::string_view kProductVersion = "0.3.0";
+inline constexpr int kVersionMajor = 0;
+inline constexpr int kVersionMinor = 3;
+inline constexpr int kVersionMicro = 0;
+
+// Reverse-domain identifier; the web view's per-user data and cache folders
+// are named after it, so changing it loses the stored settings.
+inline constexpr std::string_view kApplicationId = "io.veloramd.VeloraMD";
+
+// The name a WebDriver client asks for as `browserName`.
+inline constexpr std::string_view kAutomationBrowserName = "velora-md";
+
+// The page is served from the compiled-in asset table under this scheme; the
+// page's origin is "velora://app".
+inline constexpr std::string_view kAppScheme = "velora";
+inline constexpr std::string_view kStartUri = "velora://app/";
+
+// Script message handlers registered on the web view: the command bridge the
+// page's `invoke` posts to, and the console forwarder.
+inline constexpr std::string_view kBridgeHandlerName = "velora";
+inline constexpr std::string_view kConsoleHandlerName = "veloraLog";
+
+struct MainWindowConfig {
+  std::string_view label = "main";
+  std::string_view title = "Velora MD";
+  int width = 1100;
+  int height = 720;
+  int min_width = 720;
+  int min_height = 480;
+};
+
+inline constexpr MainWindowConfig kMainWindow{};
+
+}  // namespace velora

@@ -1,0 +1,67 @@
+#include "host/gtk/asset_scheme.h"
+
+#include <memory>
+#include <string>
+
+#include "host/app_identity.h"
+#include "host/developer_log.h"
+#include "host/gtk/gobject_owner.h"
+
+namespace velora {
+namespace {
+
+struct AssetServer {
+  std::span<const CompressedAsset> table;
+};
+
+// Hands `body` to the response without another copy; GLib frees it with the
+// stream.
+GBytes* bytes_taking(std::string body) {
+  auto owned = std::make_unique<std::string>(std::move(body));
+  const char* data = owned->data();
+  const std::size_t size = owned->size();
+  return g_bytes_new_with_free_func(data, size, [](gpointer text) { std::unique_ptr<std::string>(static_cast<std::string*>(text)); },
+                                    owned.release());
+}
+
+void respond(WebKitURISchemeRequest* request, guint status, const char* reason, std::string_view content_type,
+             std::string body) {
+  const gint64 length = static_cast<gint64>(body.size());
+  GBytes* bytes = bytes_taking(std::move(body));
+  GObjectOwner<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  GObjectOwner<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), length));
+  webkit_uri_scheme_response_set_status(response.get(), status, reason);
+  webkit_uri_scheme_response_set_content_type(response.get(), std::string(content_type).c_str());
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* server = static_cast<const AssetServer*>(data);
+  const char* raw_path = webkit_uri_scheme_request_get_path(request);
+  const std::string path = raw_path != nullptr ? raw_path : "";
+
+  const CompressedAsset* asset = find_asset(server->table, path);
+  if (asset == nullptr) {
+    // A real 404 lets `fetch` resolve with a status instead of failing.
+    respond(request, 404, "Not Found", "text/plain; charset=utf-8", "not found: " + path);
+    return;
+  }
+  DecodedAsset decoded = decompress_asset(*asset);
+  if (!decoded.ok) {
+    write_log_line("host", decoded.error);
+    respond(request, 500, "Internal Server Error", "text/plain; charset=utf-8", decoded.error);
+    return;
+  }
+  respond(request, 200, "OK", asset->content_type, std::move(decoded.bytes));
+}
+
+}  // namespace
+
+void register_asset_scheme(WebKitWebContext* context, std::span<const CompressedAsset> table) {
+  auto server = std::make_unique<AssetServer>(AssetServer{table});
+  webkit_web_context_register_uri_scheme(context, std::string(kAppScheme).c_str(), serve, server.release(),
+                                         [](gpointer data) { std::unique_ptr<AssetServer>(static_cast<AssetServer*>(data)); });
+}
+
+}  // namespace velora

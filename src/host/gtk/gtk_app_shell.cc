@@ -1,0 +1,66 @@
+#include "host/gtk/gtk_app_shell.h"
+
+#include <gtk/gtk.h>
+
+#include "host/app_identity.h"
+#include "host/platform_shell.h"
+
+namespace velora {
+
+GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
+    : AppShell(router),
+      session_(compiled_page_assets()),
+      window_(session_, automated),
+      bridge_(session_.content_manager(),
+              [this](std::string_view message, std::unique_ptr<BridgeReply> reply) {
+                handle_bridge_message(message, std::move(reply));
+              }),
+      navigation_(window_.view(), window_.window(), automated),
+      close_(window_.window(), window_.view()),
+      automation_(automated ? std::make_unique<AutomationLink>(session_.context(), window_.view()) : nullptr),
+      window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
+
+GtkAppShell::~GtkAppShell() {
+  // Answer a dialog still open before the view it belongs to goes away.
+  dialog_.reset();
+}
+
+std::string GtkAppShell::run_impl() {
+  window_.show_page(std::string(kStartUri).c_str());
+  running_ = true;
+  gtk_main();
+  running_ = false;
+  return {};
+}
+
+void GtkAppShell::show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
+                                        std::unique_ptr<BridgeReply> reply) {
+  if (dialog_ != nullptr && !dialog_->answered()) {
+    reply->reject("a file dialog is already open");
+    return;
+  }
+  // The previous, answered dialog is released here, outside its own handler.
+  dialog_ = std::make_unique<NativeFileDialog>(window_.window(), kind, options, std::move(reply));
+  dialog_->show();
+}
+
+void GtkAppShell::on_window_destroyed(GtkWidget*, gpointer self) {
+  if (static_cast<GtkAppShell*>(self)->running_) gtk_main_quit();
+}
+
+PlatformShellStart create_platform_shell(CommandRouter& router) {
+  PlatformShellStart start;
+  // Set before the display opens: the window's class and the desktop's
+  // application id come from it.
+  g_set_prgname(std::string(kApplicationId).c_str());
+  g_set_application_name(std::string(kProductName).c_str());
+  // nullptr: the command line is the router's, GTK parses no options from it.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    start.no_display = true;
+    return start;
+  }
+  start.shell = std::make_unique<GtkAppShell>(router, AutomationLink::requested());
+  return start;
+}
+
+}  // namespace velora

@@ -1,0 +1,46 @@
+// The GTK 3 + WebKitGTK window shell: assembles the web session, the main
+// window, the bridge, the navigation guard, the close negotiation and, when a
+// WebDriver started us, the automation link; then runs the GTK main loop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/app_shell.h"
+#include "host/gtk/automation_link.h"
+#include "host/gtk/close_negotiator.h"
+#include "host/gtk/main_window.h"
+#include "host/gtk/native_file_dialog.h"
+#include "host/gtk/navigation_guard.h"
+#include "host/gtk/script_bridge.h"
+#include "host/gtk/signal_connection.h"
+#include "host/gtk/web_session.h"
+
+namespace velora {
+
+class GtkAppShell final : public AppShell {
+ public:
+  // GTK must be initialised already.
+  GtkAppShell(CommandRouter& router, bool automated);
+  ~GtkAppShell() override;
+
+ protected:
+  std::string run_impl() override;
+  void show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
+                             std::unique_ptr<BridgeReply> reply) override;
+
+ private:
+  static void on_window_destroyed(GtkWidget*, gpointer self);
+
+  WebSession session_;
+  MainWindow window_;
+  ScriptBridge bridge_;
+  NavigationGuard navigation_;
+  CloseNegotiator close_;
+  std::unique_ptr<AutomationLink> automation_;
+  std::unique_ptr<NativeFileDialog> dialog_;
+  SignalConnection window_destroyed_;
+  bool running_ = false;
+};
+
+}  // namespace velora

@@ -1,0 +1,59 @@
+#include "host/gtk/main_window.h"
+
+#include <string>
+
+#include "host/app_identity.h"
+
+namespace velora {
+namespace {
+
+GtkWindow* new_window() {
+  // GTK keeps toplevels in its own list; this extra reference is ours.
+  auto* window = GTK_WINDOW(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+  const std::string label(kMainWindow.label);
+  const std::string title(kMainWindow.title);
+  gtk_widget_set_name(GTK_WIDGET(window), label.c_str());
+  gtk_window_set_role(window, label.c_str());
+  gtk_window_set_title(window, title.c_str());
+  gtk_window_set_default_size(window, kMainWindow.width, kMainWindow.height);
+  gtk_window_set_resizable(window, TRUE);
+
+  GdkGeometry geometry{};
+  geometry.min_width = kMainWindow.min_width;
+  geometry.min_height = kMainWindow.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  return window;
+}
+
+WebKitWebView* new_view(const WebSession& session, bool automated) {
+  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", session.context(), "user-content-manager", session.content_manager(),
+      "settings", session.settings(), "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr)));
+  // Dropped files must never replace the page, and the page does nothing
+  // with them: the view takes no drops at all.
+  gtk_drag_dest_unset(GTK_WIDGET(view));
+  return view;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const WebSession& session, bool automated)
+    : window_(new_window()),
+      view_(new_view(session, automated)),
+      destroy_(window_.get(), "destroy", G_CALLBACK(on_destroy), this) {
+  gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_.get()));
+}
+
+MainWindow::~MainWindow() {
+  if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+void MainWindow::show_page(const char* uri) {
+  webkit_web_view_load_uri(view_.get(), uri);
+  gtk_widget_show_all(GTK_WIDGET(window_.get()));
+  gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
+}
+
+void MainWindow::on_destroy(GtkWidget*, gpointer self) { static_cast<MainWindow*>(self)->destroyed_ = true; }
+
+}  // namespace velora

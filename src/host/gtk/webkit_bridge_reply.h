@@ -1,0 +1,34 @@
+// A page message's reply kept past the signal handler (dialogs answer later).
+// If it is dropped unanswered the page's promise is rejected, never left
+// hanging.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include "host/bridge_reply.h"
+
+namespace velora {
+
+class WebKitBridgeReply final : public BridgeReply {
+ public:
+  // Takes its own references to both; `context` is the page's script context
+  // the answer value is created in.
+  WebKitBridgeReply(WebKitScriptMessageReply* reply, JSCContext* context);
+  ~WebKitBridgeReply() override;
+  WebKitBridgeReply(const WebKitBridgeReply&) = delete;
+  WebKitBridgeReply& operator=(const WebKitBridgeReply&) = delete;
+  WebKitBridgeReply(WebKitBridgeReply&&) = delete;
+  WebKitBridgeReply& operator=(WebKitBridgeReply&&) = delete;
+
+  void resolve(std::string_view json) override;
+  void reject(std::string_view text) override;
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  bool answered_ = false;
+};
+
+}  // namespace velora

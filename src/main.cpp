@@ -1,0 +1,40 @@
+// Velora MD: one window showing the compiled-in page, with the host commands
+// behind it. No command-line option is parsed; the arguments go to the
+// router, which reads the start-up file from them when the page asks.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/command_router.h"
+#include "host/platform_shell.h"
+
+namespace {
+
+int report_failure(const std::string& reason) {
+  std::cerr << "error while running Velora MD: " << reason << std::endl;
+  return 1;
+}
+
+int run(int argc, char** argv) {
+  velora::CommandRouter router(velora::ProcessArguments{std::vector<std::string>(argv, argv + argc)});
+  velora::PlatformShellStart start = velora::create_platform_shell(router);
+  if (start.no_display) {
+    std::cerr << "Velora MD needs a graphical display, and none could be opened (is DISPLAY or WAYLAND_DISPLAY set?)."
+              << std::endl;
+    return 1;
+  }
+  if (start.shell == nullptr) return report_failure(start.error);
+  const std::string error = start.shell->run();
+  return error.empty() ? 0 : report_failure(error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {
+    return report_failure(failure.what());
+  }
+}

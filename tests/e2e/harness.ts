@@ -1,0 +1,304 @@
+// End-to-end harness: the real program (build/host/velora-md) in a real
+// window, driven through WebKitWebDriver. Run the suite with scripts/e2e.sh
+// (it provides an X server); one file: `scripts/e2e.sh tests/e2e/host.test.ts`.
+//
+//   import { afterEach, expect, test } from "vitest";
+//   import { launchApp, quitAll } from "./harness";
+//
+//   afterEach(quitAll);  // never leaves a driver or a program running
+//
+//   test("a missing file is refused with its path", async () => {
+//     const app = await launchApp();                 // fresh data dir; { args, dataDir } optional
+//     const outcome = await app.invoke("read_file", { path: "/nope.md" });
+//     expect(outcome).toEqual({ ok: false, error: "path not found: /nope.md", errorType: "string" });
+//     await app.driver.findElement(By.css(".toolbar")); // any selenium-webdriver call
+//     await app.waitForLog("保存に失敗:");            // the program's stderr (developer log)
+//     await app.screenshot("after-save");            // build/screenshots/after-save.png
+//     await app.quit();
+//   });
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { Builder, type WebDriver } from "selenium-webdriver";
+
+export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const binaryPath = join(repoRoot, "build/host/velora-md");
+export const screenshotDir = join(repoRoot, "build/screenshots");
+
+// What the program tells a WebDriver it is (its automation application info).
+const BROWSER_NAME = "velora-md";
+const DRIVER_START_TIMEOUT_MS = 10_000;
+const PAGE_READY_TIMEOUT_MS = 30_000;
+const QUIT_TIMEOUT_MS = 10_000;
+
+export interface LaunchOptions {
+  // Command-line arguments for the program (e.g. a file to open at start-up).
+  args?: string[];
+  // XDG_DATA_HOME of the program; the web view's storage lives under it.
+  // Pass the same folder to two launches to check what survives a restart.
+  // When omitted a fresh folder is made and removed again by quit().
+  dataDir?: string;
+  // Extra environment for the driver and the program.
+  env?: Record<string, string>;
+}
+
+// How a host call ended, as the page's `invoke` saw it. `errorType` shows
+// whether the rejection reason reached the page as a plain string.
+export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown; errorType: string };
+
+export interface App {
+  driver: WebDriver;
+  dataDir: string;
+  // Calls a host command exactly as the page does (window.veloraInvoke).
+  invoke(command: string, args?: Record<string, unknown>): Promise<InvokeOutcome>;
+  // Posts a raw message to the bridge handler, bypassing the page's invoke.
+  postRaw(message: unknown): Promise<InvokeOutcome>;
+  // PNG of the web view's content, written to build/screenshots/<name>.png.
+  screenshot(name: string): Promise<string>;
+  // PNG of the whole X display (native dialogs included).
+  screenshotDisplay(name: string): Promise<string>;
+  // Everything the program (and the driver) wrote to stdout/stderr so far.
+  log(): string;
+  // Resolves with the log once it contains `pattern`; rejects after the timeout.
+  waitForLog(pattern: string | RegExp, timeoutMs?: number): Promise<string>;
+  // Ends the session, the program and the driver. Safe to call twice.
+  quit(): Promise<void>;
+}
+
+const running = new Set<App>();
+
+// For afterEach: quits every app a test left running.
+export async function quitAll(): Promise<void> {
+  await Promise.all([...running].map((app) => app.quit()));
+}
+
+// Last resort when the test process itself ends: no stray driver or program.
+const strayGroups = new Set<number>();
+process.on("exit", () => {
+  for (const group of strayGroups) killGroup(group, "SIGKILL");
+});
+
+export function makeTempDir(prefix = "velora-e2e-"): string {
+  return mkdtempSync(join(tmpdir(), prefix));
+}
+
+export async function launchApp(options: LaunchOptions = {}): Promise<App> {
+  const ownsDataDir = options.dataDir === undefined;
+  const dataDir = options.dataDir ?? makeTempDir("velora-e2e-data-");
+  const driverProcess = await startDriver(dataDir, options.env ?? {});
+  const cleanupOnFailure = async (): Promise<void> => {
+    await stopDriver(driverProcess.child);
+    if (ownsDataDir) rmSync(dataDir, { recursive: true, force: true });
+  };
+
+  let driver: WebDriver;
+  try {
+    driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${driverProcess.port}`)
+      .withCapabilities({
+        browserName: BROWSER_NAME,
+        "webkitgtk:browserOptions": { binary: binaryPath, args: options.args ?? [] },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: 60_000 });
+    await waitForPage(driver);
+  } catch (error) {
+    await cleanupOnFailure();
+    throw new Error(`the program did not start: ${String(error)}\n--- log ---\n${driverProcess.output()}`);
+  }
+
+  let quitting: Promise<void> | null = null;
+  const app: App = {
+    driver,
+    dataDir,
+    invoke: (command, args = {}) => driver.executeAsyncScript<InvokeOutcome>(INVOKE_SCRIPT, command, args),
+    postRaw: (message) => driver.executeAsyncScript<InvokeOutcome>(POST_RAW_SCRIPT, message),
+    screenshot: async (name) => savePng(name, await driver.takeScreenshot()),
+    screenshotDisplay: (name) => captureDisplay(name),
+    log: driverProcess.output,
+    waitForLog: (pattern, timeoutMs = 10_000) => waitForText(driverProcess.output, pattern, timeoutMs),
+    quit: () => {
+      quitting ??= (async () => {
+        running.delete(app);
+        await withTimeout(driver.quit(), QUIT_TIMEOUT_MS).catch(() => undefined);
+        await stopDriver(driverProcess.child);
+        if (ownsDataDir) rmSync(dataDir, { recursive: true, force: true });
+      })();
+      return quitting;
+    },
+  };
+  running.add(app);
+  return app;
+}
+
+// Runs `body` with a started app and always quits it afterwards.
+export async function withApp<T>(options: LaunchOptions, body: (app: App) => Promise<T>): Promise<T> {
+  const app = await launchApp(options);
+  try {
+    return await body(app);
+  } finally {
+    await app.quit();
+  }
+}
+
+const INVOKE_SCRIPT = `
+const [command, args, done] = arguments;
+Promise.resolve()
+  .then(() => window.veloraInvoke(command, args))
+  .then(
+    (value) => done({ ok: true, value: value === undefined ? null : value }),
+    (error) => done({ ok: false, error: typeof error === "string" ? error : String(error), errorType: typeof error }),
+  );`;
+
+const POST_RAW_SCRIPT = `
+const [message, done] = arguments;
+Promise.resolve()
+  .then(() => window.webkit.messageHandlers.velora.postMessage(message))
+  .then(
+    (value) => done({ ok: true, value: value === undefined ? null : value }),
+    (error) => done({ ok: false, error: error instanceof Error ? error.message : String(error), errorType: typeof error }),
+  );`;
+
+interface DriverProcess {
+  child: ChildProcess;
+  port: number;
+  output: () => string;
+}
+
+async function startDriver(dataDir: string, extraEnv: Record<string, string>): Promise<DriverProcess> {
+  let lastError: unknown;
+  // A free port can be taken between probing and binding; try a few.
+  for (let attempt = 0; attempt < 3; attempt += 1) {
+    const port = await freePort();
+    const chunks: string[] = [];
+    const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+      // Own process group: the program the driver starts joins it, so one
+      // kill ends both even when the driver cannot clean up.
+      detached: true,
+      stdio: ["ignore", "pipe", "pipe"],
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: dataDir,
+        XDG_CACHE_HOME: join(dataDir, ".cache"),
+        XDG_CONFIG_HOME: join(dataDir, ".config"),
+        ...extraEnv,
+      },
+    });
+    if (child.pid !== undefined) strayGroups.add(child.pid);
+    child.stdout?.setEncoding("utf8").on("data", (text: string) => chunks.push(text));
+    child.stderr?.setEncoding("utf8").on("data", (text: string) => chunks.push(text));
+    try {
+      await waitForDriver(child, port);
+      return { child, port, output: () => chunks.join("") };
+    } catch (error) {
+      lastError = new Error(`${String(error)}\n${chunks.join("")}`);
+      await stopDriver(child);
+    }
+  }
+  throw lastError;
+}
+
+async function waitForDriver(child: ChildProcess, port: number): Promise<void> {
+  const deadline = Date.now() + DRIVER_START_TIMEOUT_MS;
+  while (Date.now() < deadline) {
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await sleep(100);
+  }
+  throw new Error(`WebKitWebDriver did not listen on port ${port}`);
+}
+
+async function stopDriver(child: ChildProcess): Promise<void> {
+  const group = child.pid;
+  if (group === undefined) return;
+  const exited = new Promise<void>((done) => {
+    if (child.exitCode !== null || child.signalCode !== null) done();
+    else child.once("exit", () => done());
+  });
+  killGroup(group, "SIGTERM");
+  await withTimeout(exited, 3_000).catch(() => undefined);
+  // The program may outlive the driver by a moment; the group takes both.
+  killGroup(group, "SIGKILL");
+  strayGroups.delete(group);
+}
+
+function killGroup(group: number, signal: NodeJS.Signals): void {
+  try {
+    process.kill(-group, signal);
+  } catch {
+    // already gone
+  }
+}
+
+async function waitForPage(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    () =>
+      driver
+        .executeScript<boolean>(
+          "return document.readyState === 'complete' && typeof window.veloraInvoke === 'function';",
+        )
+        .catch(() => false),
+    PAGE_READY_TIMEOUT_MS,
+    "the page did not become ready",
+  );
+}
+
+function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address !== null ? address.port : 0;
+      server.close(() => done(port));
+    });
+  });
+}
+
+function savePng(name: string, base64: string): string {
+  mkdirSync(screenshotDir, { recursive: true });
+  const path = join(screenshotDir, `${name}.png`);
+  writeFileSync(path, Buffer.from(base64, "base64"));
+  return path;
+}
+
+function captureDisplay(name: string): Promise<string> {
+  mkdirSync(screenshotDir, { recursive: true });
+  const path = join(screenshotDir, `${name}.png`);
+  return new Promise((done, fail) => {
+    const child = spawn("import", ["-window", "root", path], { stdio: "ignore" });
+    child.once("error", fail);
+    child.once("exit", (code) => (code === 0 ? done(path) : fail(new Error(`import exited with ${code}`))));
+  });
+}
+
+async function waitForText(read: () => string, pattern: string | RegExp, timeoutMs: number): Promise<string> {
+  const deadline = Date.now() + timeoutMs;
+  const matches = (text: string): boolean => (typeof pattern === "string" ? text.includes(pattern) : pattern.test(text));
+  for (;;) {
+    const text = read();
+    if (matches(text)) return text;
+    if (Date.now() >= deadline) throw new Error(`the log never showed ${String(pattern)}:\n${text}`);
+    await sleep(100);
+  }
+}
+
+function withTimeout<T>(promise: Promise<T>, ms: number): Promise<T> {
+  let timer: NodeJS.Timeout | undefined;
+  const timeout = new Promise<never>((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`timed out after ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+export function sleep(ms: number): Promise<void> {
+  return new Promise((done) => setTimeout(done, ms));
+}
