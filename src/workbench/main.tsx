@@ -1,15 +1,23 @@
 import { createRoot } from "react-dom/client";
-import { invoke } from "../documents/host";
+import type { EditorView } from "@codemirror/view";
+import { EditorHost } from "../editor/EditorHost";
+import { exposeAutomationHooks } from "./automation_hooks";
+import { bindThemeAttribute } from "./layout_store";
+import { SAMPLE_DOCUMENT } from "./sample_document";
 import "../assets/tokens.css";
 import "../assets/components.css";
+
+// The window's one editor view, shared with whoever needs to reach it.
+const editorRef: { current: EditorView | null } = { current: null };
 
 function mount(): void {
   const root = document.getElementById("root");
   if (!root) throw new Error("#root not found");
-  createRoot(root).render(<div style={{ padding: 24 }}>Velora MD</div>);
+  createRoot(root).render(
+    <EditorHost docKey="sample#0" value={SAMPLE_DOCUMENT} viewRef={editorRef} onChange={() => {}} />,
+  );
 }
 
-// Lets automated checks call the host exactly as the page does.
-(window as unknown as { veloraInvoke: typeof invoke }).veloraInvoke = invoke;
-
+bindThemeAttribute();
+exposeAutomationHooks(editorRef);
 mount();

@@ -1,0 +1,8 @@
+// A plain Markdown editor state with nothing of the hybrid view: the
+// yardstick the editor benchmark measures the real editor against.
+import { EditorState } from "@codemirror/state";
+import { markdownSupport } from "./create_editor_state";
+
+export function createBareEditorState(text: string): EditorState {
+  return EditorState.create({ doc: text, extensions: markdownSupport() });
+}
