@@ -10,7 +10,7 @@ const FINAL_LINE_BREAKS: ReadonlySet<string> = new Set(["", "\n", "\r\n", "\r"])
 function wholeBlockSource(text: string): string | null {
   const start = blockSourceStart(text);
   if (start < 0) return null;
-  const endsText = (after: number) => FINAL_LINE_BREAKS.has(text.slice(after));
+  const endsText = (after: number) => text.length - after <= 2 && FINAL_LINE_BREAKS.has(text.slice(after));
   const breakFollows = (after: number) => text[after] === "\n" || text.startsWith("\r\n", after);
   const closing = findClosingLine(text, start, (after) => breakFollows(after) || endsText(after));
   if (closing < 0 || !endsText(closing + 3)) return null;

@@ -30,7 +30,7 @@ export function plainBoolean(text: string): boolean | undefined {
 export function plainInteger(text: string): number | undefined {
   if (!INTEGER_FORM.test(text)) return undefined;
   const negative = text.startsWith("-");
-  const unsigned = text.startsWith("-") || text.startsWith("+") ? text.slice(1) : text;
+  const unsigned = /^[-+]/.test(text) ? text.slice(1) : text;
   // Number() reads "007" as 7 and the lower-case radix prefixes exactly, but
   // not with a sign in front, so the sign is applied afterwards.
   const magnitude = Number(unsigned);
