@@ -6,7 +6,6 @@ import { splitFrontmatter } from "./frontmatter";
 
 const MB = 1024 * 1024;
 const SIZES_MB = [1, 2, 5, 10];
-const OPTIONS = { time: 400, warmupTime: 100 };
 
 function markdownOfLength(length: number): string {
   const paragraph = "## 見出し\n\n本文のテキスト with some *emphasis* and `code`.\n- item\n- [ ] task\n\n";
@@ -19,21 +18,30 @@ function thousandLineBlock(): string {
   return `---\n${[...keys, ...extra].join("\n")}\n---\n`;
 }
 
-const BLOCK = thousandLineBlock();
+// Each text is built just before its own run and dropped after it, so the
+// runs do not share a heap crowded with every other size's texts.
+function benchSplit(name: string, makeText: () => string): void {
+  let text = "";
+  bench(name, () => void splitFrontmatter(text), {
+    time: 400,
+    warmupTime: 100,
+    setup: () => {
+      text = makeText();
+    },
+    teardown: () => {
+      text = "";
+    },
+  });
+}
 
 for (const size of SIZES_MB) {
-  const body = markdownOfLength(size * MB);
-  const withoutFrontmatter = body;
-  const withBlock = BLOCK + body;
-  // The scan's worst case: an opening line that nothing closes, so every
-  // line of the text is looked at; "----" lines make every line a candidate.
-  const unclosed = `---\n${body}`;
-  const unclosedDashes = `---\n${"----\n".repeat((size * MB) / 5)}`;
-
+  const length = size * MB;
   describe(`${size} MB`, () => {
-    bench("no frontmatter", () => void splitFrontmatter(withoutFrontmatter), OPTIONS);
-    bench("1 000-line block + body", () => void splitFrontmatter(withBlock), OPTIONS);
-    bench("opening line never closed", () => void splitFrontmatter(unclosed), OPTIONS);
-    bench("never closed, every line ----", () => void splitFrontmatter(unclosedDashes), OPTIONS);
+    benchSplit("no frontmatter", () => markdownOfLength(length));
+    benchSplit("1 000-line block + body", () => thousandLineBlock() + markdownOfLength(length));
+    // The scan's worst cases: an opening line that nothing closes, so the
+    // whole text is looked at; with "----" lines every line is a candidate.
+    benchSplit("opening line never closed", () => `---\n${markdownOfLength(length)}`);
+    benchSplit("never closed, every line ----", () => `---\n${"----\n".repeat(length / 5)}`);
   });
 }
