@@ -22,16 +22,16 @@ export function scalarText(value: unknown): string {
   return compoundText(value);
 }
 
-function compoundText(value: object): string {
-  const sink = { parts: [] as string[], length: 0 };
-  appendCompound(value, sink, new Set());
-  const text = sink.parts.join("");
-  return text.length > COMPOUND_TEXT_LIMIT ? text.slice(0, COMPOUND_TEXT_LIMIT) + CUT_MARK : text;
-}
-
 interface TextSink {
   parts: string[];
   length: number;
+}
+
+function compoundText(value: object): string {
+  const sink: TextSink = { parts: [], length: 0 };
+  appendCompound(value, sink, new Set());
+  const text = sink.parts.join("");
+  return text.length > COMPOUND_TEXT_LIMIT ? text.slice(0, COMPOUND_TEXT_LIMIT) + CUT_MARK : text;
 }
 
 function append(sink: TextSink, text: string): void {
@@ -39,13 +39,11 @@ function append(sink: TextSink, text: string): void {
   sink.length += text.length;
 }
 
-function isFull(sink: TextSink): boolean {
-  return sink.length > COMPOUND_TEXT_LIMIT;
-}
-
-function appendValue(value: unknown, sink: TextSink, open: Set<object>): void {
-  if (value !== null && typeof value === "object") appendCompound(value, sink, open);
-  else append(sink, scalarText(value));
+/** Key and value pairs of a map; list items come with no key. */
+function entriesOf(value: object): Iterable<[unknown, unknown]> {
+  if (value instanceof Map) return value.entries();
+  if (Array.isArray(value)) return value.map((item): [unknown, unknown] => [undefined, item]);
+  return Object.entries(value);
 }
 
 // `open` holds the collections being rendered: an alias can make a list
@@ -55,15 +53,14 @@ function appendCompound(value: object, sink: TextSink, open: Set<object>): void 
   if (open.has(value)) return append(sink, isList ? "[…]" : "{…}");
   open.add(value);
   append(sink, isList ? "[" : "{");
-  const entries: Iterable<[unknown, unknown]> =
-    value instanceof Map ? value.entries() : isList ? value.map((item) => [undefined, item]) : Object.entries(value);
   let first = true;
-  for (const [key, item] of entries) {
-    if (isFull(sink)) break;
+  for (const [key, item] of entriesOf(value)) {
+    if (sink.length > COMPOUND_TEXT_LIMIT) break;
     if (!first) append(sink, ", ");
     first = false;
     if (!isList) append(sink, `${scalarText(key)}: `);
-    appendValue(item, sink, open);
+    if (item !== null && typeof item === "object") appendCompound(item, sink, open);
+    else append(sink, scalarText(item));
   }
   append(sink, isList ? "]" : "}");
   open.delete(value);
