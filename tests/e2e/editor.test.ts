@@ -1,0 +1,154 @@
+// The hybrid editor in the real program: marks on the caret line, rendered
+// tables, task boxes, theme and size settings, input-method composition.
+import { Key } from "selenium-webdriver";
+import { afterEach, beforeEach, describe, expect, test } from "vitest";
+import { type App, launchApp, quitAll, sleep } from "./harness";
+import { NEXT_FRAME, byCss, editorSnapshot, inPage, lineElement, lineText, waitForEditor } from "./editor_page";
+
+let app: App;
+
+beforeEach(async () => {
+  app = await launchApp();
+  await waitForEditor(app);
+});
+afterEach(quitAll);
+
+async function clickText(text: string): Promise<void> {
+  const line = await lineElement(app, text);
+  await app.driver.actions().move({ origin: line, x: 0, y: 0 }).click().perform();
+}
+
+describe("markup on the caret line", () => {
+  test("a heading shows its marks while the caret is on it and hides them when it leaves", async () => {
+    await clickText("これは本文のサンプル文章です");
+    expect(await lineText(app, "中見出しのサンプル")).toBe("中見出しのサンプル（H2）");
+
+    await clickText("中見出しのサンプル");
+    expect(await lineText(app, "中見出しのサンプル")).toBe("## 中見出しのサンプル（H2）");
+    const marks = await app.driver.findElements(byCss(".cm-velora-h2 .cm-velora-mark-active"));
+    expect(marks).toHaveLength(1);
+
+    // Down twice: over the blank line onto the third-level heading.
+    await app.driver.actions().sendKeys(Key.ARROW_DOWN, Key.ARROW_DOWN).perform();
+    expect(await lineText(app, "中見出しのサンプル")).toBe("中見出しのサンプル（H2）");
+    expect(await lineText(app, "小見出しのサンプル")).toBe("### 小見出しのサンプル（H3）");
+  });
+});
+
+describe("rendered tables", () => {
+  test("a press on a rendered table shows its source with the caret at its start", async () => {
+    await clickText("これは本文のサンプル文章です");
+    const widget = await app.driver.findElement(byCss(".cm-velora-table-widget-wrap"));
+    await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", widget);
+    await app.driver.actions().move({ origin: widget }).click().perform();
+    const snapshot = await editorSnapshot(app);
+    expect(snapshot.head).toBe(snapshot.doc.indexOf("| 列A"));
+    expect(snapshot.focused).toBe(true);
+    expect(await app.driver.findElements(byCss(".cm-velora-table-widget-wrap"))).toHaveLength(0);
+    expect(await lineText(app, "| 列A")).toBe("| 列A | 列B | 列C |");
+  });
+});
+
+describe("task boxes", () => {
+  test("a click toggles the marker and Ctrl+Z puts it back", async () => {
+    await clickText("これは本文のサンプル文章です");
+    const before = await editorSnapshot(app);
+    const box = (await app.driver.findElements(byCss(".cm-velora-checkbox")))[0];
+    await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", box);
+    await box.click();
+    const ticked = await editorSnapshot(app);
+    expect(ticked.doc).toBe(before.doc.replace("- [ ] 未完了タスク", "- [x] 未完了タスク"));
+    expect(ticked.head).toBe(before.head);
+    const redrawn = (await app.driver.findElements(byCss(".cm-velora-checkbox")))[0];
+    expect(await redrawn.isSelected()).toBe(true);
+
+    await app.driver.actions().keyDown(Key.CONTROL).sendKeys("z").keyUp(Key.CONTROL).perform();
+    const undone = await editorSnapshot(app);
+    expect(undone.doc).toBe(before.doc);
+  });
+});
+
+describe("settings in the live view", () => {
+  const editorBackground = () =>
+    app.driver.executeScript<string>("return getComputedStyle(document.querySelector('.cm-editor')).backgroundColor;");
+
+  test("the theme toggle switches the palette", async () => {
+    expect(await editorBackground()).toBe("rgb(255, 255, 255)");
+    await app.driver.executeScript("window.veloraStores.layout.getState().toggleTheme();");
+    expect(await app.driver.executeScript("return document.documentElement.dataset.theme;")).toBe("dark");
+    expect(await editorBackground()).toBe("rgb(30, 34, 40)");
+    await app.driver.executeScript("window.veloraStores.layout.getState().toggleTheme();");
+    expect(await editorBackground()).toBe("rgb(255, 255, 255)");
+  });
+
+  test("a body-size change resizes the text at once", async () => {
+    const paragraph = await lineElement(app, "これは本文のサンプル文章です");
+    expect(await paragraph.getCssValue("font-size")).toBe("14.67px");
+    const size = await app.driver.executeScript<string>(
+      `window.veloraStores.settings.getState().setBodyFontPt(16);
+       return getComputedStyle(arguments[0]).fontSize;`,
+      paragraph,
+    );
+    expect(size).toBe("21.33px");
+  });
+});
+
+// Input-method entry as the web view delivers it: composition events around
+// changes of the text node under the caret, then the committed text.
+const COMPOSE = `
+  const [anchorText, steps] = args;
+  const v = window.veloraEditor;
+  const pos = v.state.doc.toString().indexOf(anchorText) + anchorText.length;
+  v.focus();
+  v.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
+  ${NEXT_FRAME}
+  const sel = document.getSelection();
+  let node = sel.focusNode, offset = sel.focusOffset;
+  if (node.nodeType !== 3) {
+    const text = document.createTextNode("");
+    node.insertBefore(text, node.childNodes[offset] || null);
+    node = text; offset = 0;
+  }
+  const cd = v.contentDOM;
+  cd.dispatchEvent(new CompositionEvent("compositionstart", { data: "", bubbles: true }));
+  let shown = "";
+  const seen = [];
+  for (const step of steps) {
+    cd.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertCompositionText", data: step, bubbles: true, cancelable: false }));
+    node.replaceData(offset, shown.length, step);
+    shown = step;
+    sel.collapse(node, offset + step.length);
+    cd.dispatchEvent(new CompositionEvent("compositionupdate", { data: step, bubbles: true }));
+    cd.dispatchEvent(new InputEvent("input", { inputType: "insertCompositionText", data: step, bubbles: true }));
+    ${NEXT_FRAME}
+    seen.push({ composing: v.composing, doc: v.state.doc.toString(), head: v.state.selection.main.head, nodeOk: node.isConnected && node.data.includes(step) });
+  }
+  cd.dispatchEvent(new CompositionEvent("compositionend", { data: shown, bubbles: true }));
+  ${NEXT_FRAME}
+  ${NEXT_FRAME}
+  return { seen, doc: v.state.doc.toString(), head: v.state.selection.main.head, pos };`;
+
+interface ComposeResult {
+  seen: { composing: boolean; doc: string; head: number; nodeOk: boolean }[];
+  doc: string;
+  head: number;
+  pos: number;
+}
+
+describe("input-method composition", () => {
+  test.each([
+    ["a plain paragraph", "見てください。"],
+    ["a heading line", "中見出しのサンプル（H2）"],
+    ["a task item", "未完了タスク（クリックでトグル）"],
+    ["a quote", "引用ブロックのサンプル。"],
+  ])("composing at the end of %s commits the text once, with the caret after it", async (name, anchorText) => {
+    const original = (await editorSnapshot(app)).doc;
+    await app.screenshot(`ime-before-${name.replace(/ /g, "-")}`);
+    const result = await inPage<ComposeResult>(app, COMPOSE, anchorText, ["に", "にほ", "にほん", "日本"]);
+    await app.screenshot(`ime-after-${name.replace(/ /g, "-")}`);
+    const at = original.indexOf(anchorText) + anchorText.length;
+    expect(result.doc).toBe(original.slice(0, at) + "日本" + original.slice(at));
+    expect(result.head).toBe(at + 2);
+    for (const step of result.seen) expect(step.nodeOk).toBe(true);
+  });
+});
