@@ -51,8 +51,11 @@ describe("openFolder", () => {
     await openPath("/notes/a.md", editor.ref);
     const before = DocumentStore.getState();
     host.answerDialogs("/notes/sub");
+    const startedAt = Date.now();
     await openFolder();
-    expect(workspace()).toMatchObject({ rootPath: "/notes/sub", loadedAt: Date.now() });
+    expect(workspace()?.rootPath).toBe("/notes/sub");
+    expect(workspace()!.loadedAt).toBeGreaterThanOrEqual(startedAt);
+    expect(workspace()!.loadedAt).toBeLessThanOrEqual(Date.now());
     expect(workspace()!.fileTree.children!.map((c) => c.path)).toEqual(["/notes/sub/b.md"]);
     expect(DocumentStore.getState()).toBe(before);
     expect(tabPaths()).toEqual(["/notes/a.md"]);

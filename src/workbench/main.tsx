@@ -1,23 +1,24 @@
 import { createRoot } from "react-dom/client";
 import type { EditorView } from "@codemirror/view";
-import { EditorHost } from "../editor/EditorHost";
+import { CompletionStore } from "../documents/completion_store";
+import { DocumentStore } from "../documents/document_store";
+import { TabStore } from "../documents/tab_store";
+import { AppShell } from "./AppShell";
 import { exposeAutomationHooks } from "./automation_hooks";
-import { bindThemeAttribute } from "./layout_store";
-import { SAMPLE_DOCUMENT } from "./sample_document";
 import "../assets/tokens.css";
 import "../assets/components.css";
 
-// The window's one editor view, shared with whoever needs to reach it.
+// The window's one editor view, shared by the shell and automated checks.
 const editorRef: { current: EditorView | null } = { current: null };
 
 function mount(): void {
   const root = document.getElementById("root");
   if (!root) throw new Error("#root not found");
-  createRoot(root).render(
-    <EditorHost docKey="sample#0" value={SAMPLE_DOCUMENT} viewRef={editorRef} onChange={() => {}} />,
-  );
+  createRoot(root).render(<AppShell viewRef={editorRef} />);
 }
 
-bindThemeAttribute();
 exposeAutomationHooks(editorRef);
+// Automated checks read the document model too.
+const hooks = window as unknown as { veloraStores: Record<string, unknown> };
+Object.assign(hooks.veloraStores, { document: DocumentStore, tabs: TabStore, completion: CompletionStore });
 mount();

@@ -3,6 +3,7 @@
 import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { createEditorState } from "../../editor/create_editor_state";
+import { installRangeGeometry } from "../../editor/jsdom_range_shim";
 import type { EditorViewRef } from "../editor_view_ref";
 import { onEditorTextChanged } from "../tab_operations";
 
@@ -17,6 +18,7 @@ export interface TestEditor {
 }
 
 export function createTestEditor(): TestEditor {
+  installRangeGeometry();
   const parent = document.createElement("div");
   document.body.appendChild(parent);
   const view = new EditorView({ state: createEditorState("", onEditorTextChanged), parent });
