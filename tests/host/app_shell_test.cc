@@ -1,0 +1,140 @@
+#include "host/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "host/command_router.h"
+#include "host/file_system.h"
+#include "temp_folder.h"
+
+namespace velora {
+namespace {
+
+using nlohmann::json;
+
+std::string message(const char* command, const json& args) { return json{{"command", command}, {"args", args}}.dump(); }
+
+// What the page would have received.
+struct Answer {
+  std::optional<std::string> resolved_json;
+  std::optional<std::string> rejected_text;
+  int calls = 0;
+};
+
+class RecordingReply final : public BridgeReply {
+ public:
+  explicit RecordingReply(Answer& answer) : answer_(answer) {}
+  void resolve(std::string_view json) override {
+    ++answer_.calls;
+    answer_.resolved_json = std::string(json);
+  }
+  void reject(std::string_view text) override {
+    ++answer_.calls;
+    answer_.rejected_text = std::string(text);
+  }
+
+ private:
+  Answer& answer_;
+};
+
+struct ShownDialog {
+  FileDialogKind kind;
+  FileDialogOptions options;
+};
+
+// The routing under test, with a dialog back end that only records and keeps
+// the reply unanswered (as a dialog still open would).
+class RecordingShell final : public AppShell {
+ public:
+  using AppShell::AppShell;
+  std::vector<ShownDialog> dialogs;
+  std::vector<std::unique_ptr<BridgeReply>> open_replies;
+
+ protected:
+  std::string run_impl() override { return {}; }
+  void show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
+                             std::unique_ptr<BridgeReply> reply) override {
+    dialogs.push_back({kind, std::move(options)});
+    open_replies.push_back(std::move(reply));
+  }
+};
+
+class AppShellTest : public ::testing::Test {
+ protected:
+  Answer send(const std::string& text) {
+    Answer answer;
+    shell_.handle_bridge_message(text, std::make_unique<RecordingReply>(answer));
+    return answer;
+  }
+
+  testing::TempFolder folder_;
+  std::atomic<bool> taken_{false};
+  CommandRouter router_{ProcessArguments{{"velora-md"}}, system_file_system(), taken_};
+  RecordingShell shell_{router_};
+};
+
+TEST_F(AppShellTest, HostCommandsAnswerAtOnce) {
+  const std::string path = folder_ / "メモ.md";
+  const Answer written = send(message("write_file", {{"path", path}, {"content", "a\r\nb"}}));
+  EXPECT_EQ(written.calls, 1);
+  EXPECT_EQ(written.resolved_json, "null");
+
+  const Answer read = send(message("read_file", {{"path", path}}));
+  EXPECT_EQ(read.resolved_json, R"({"content":"a\nb","encoding":"utf-8","eol":"crlf"})");
+  EXPECT_TRUE(shell_.dialogs.empty());
+}
+
+TEST_F(AppShellTest, HostErrorsReachThePageAsTheirPlainText) {
+  // Quotes and script in the path must come back verbatim, as text.
+  const std::string path = folder_ / R"(missing"});alert(1);//.md)";
+  const Answer answer = send(message("read_file", {{"path", path}}));
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_EQ(answer.rejected_text, "path not found: " + path);
+}
+
+TEST_F(AppShellTest, DialogsGetTheirOptionsAndAnswerLater) {
+  const Answer open = send(
+      R"({"command":"plugin:dialog|open","args":{"options":{"directory":true,"title":"フォルダを開く"}}})");
+  const Answer save = send(
+      R"({"command":"plugin:dialog|save","args":{"options":{"defaultPath":"無題.md","filters":[{"name":"Markdown","extensions":["md"]}]}}})");
+  EXPECT_EQ(open.calls, 0);
+  EXPECT_EQ(save.calls, 0);
+  ASSERT_EQ(shell_.dialogs.size(), 2u);
+  EXPECT_EQ(shell_.dialogs[0].kind, FileDialogKind::kOpen);
+  EXPECT_TRUE(shell_.dialogs[0].options.directory);
+  EXPECT_EQ(shell_.dialogs[0].options.title, "フォルダを開く");
+  EXPECT_EQ(shell_.dialogs[1].kind, FileDialogKind::kSave);
+  EXPECT_EQ(shell_.dialogs[1].options.default_path, "無題.md");
+  ASSERT_EQ(shell_.dialogs[1].options.filters.size(), 1u);
+}
+
+TEST_F(AppShellTest, RefusedCallsShowNoDialogAndRunNoCommand) {
+  const std::string path = folder_ / "never.md";
+  const std::string cases[] = {
+      R"({"command":"plugin:dialog|message","args":{"message":"x"}})",
+      R"({"command":"plugin:dialog|confirm","args":{}})",
+      R"({"command":"plugin:dialog|open","args":{"options":{"directory":"yes"}}})",
+      message("write_file", json::array({path, "x"})),
+      message("Write_File", {{"path", path}, {"content", "x"}}),
+      "not json",
+  };
+  for (const std::string& text : cases) {
+    const Answer answer = send(text);
+    EXPECT_EQ(answer.calls, 1) << text;
+    ASSERT_TRUE(answer.rejected_text.has_value()) << text;
+    EXPECT_FALSE(answer.rejected_text->empty()) << text;
+  }
+  EXPECT_TRUE(shell_.dialogs.empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace velora
