@@ -7,6 +7,7 @@ import { linkDecorations } from "./links";
 import { listDecorations } from "./lists";
 import { quoteDecorations } from "./quotes";
 import { ruleDecorations } from "./rules";
+import { tableDecorations } from "./tables/table_field";
 
 /**
  * Every live-preview layer in drawing order. Each call makes fresh layers,
@@ -22,5 +23,6 @@ export function livePreviewExtensions(): Extension[] {
     listDecorations(),
     quoteDecorations(),
     ruleDecorations(),
+    tableDecorations,
   ];
 }

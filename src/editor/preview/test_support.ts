@@ -1,0 +1,68 @@
+// Shared by the layer tests: the editor's Markdown configuration, a real view
+// over a document, and a readable listing of decoration sets.
+import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
+import { EditorState, type Extension } from "@codemirror/state";
+import { type DecorationSet, EditorView } from "@codemirror/view";
+import { markVisibility } from "./mark_visibility";
+import { TableWidget } from "./tables/table_widget";
+
+/** Markdown as the editor configures it: GFM tables, task lists, strike-through, autolinks. */
+export const markdownSupport = () => markdown({ base: markdownLanguage });
+
+/** A state over `doc` with the Markdown language, a selection and further extensions. */
+export function stateOf(doc: string, anchor: number, head = anchor, extensions: Extension[] = []): EditorState {
+  return EditorState.create({ doc, selection: { anchor, head }, extensions: [markdownSupport(), ...extensions] });
+}
+
+/** A view in the test document, with marks shown or hidden and the given layers. */
+export function viewOf(
+  doc: string,
+  anchor: number,
+  options: { marksShown?: boolean; head?: number; layers: Extension[] },
+): EditorView {
+  const state = stateOf(doc, anchor, options.head ?? anchor, [
+    markVisibility.of(options.marksShown ?? false),
+    ...options.layers,
+  ]);
+  return new EditorView({ state, parent: document.body });
+}
+
+function describeValue(value: { spec: Record<string, unknown> }): string {
+  const spec = value.spec;
+  const widget = spec.widget;
+  if (widget instanceof TableWidget) {
+    return `table@${widget.tableFrom} ${JSON.stringify(widget.parsed)}${spec.block ? " block" : ""}`;
+  }
+  if (widget) return `${widget.constructor.name} ${JSON.stringify(widget)}`;
+  const attributes = spec.attributes as { class?: string } | undefined;
+  const cls = (spec.class as string | undefined) ?? attributes?.class;
+  if (cls) return cls;
+  return "hidden";
+}
+
+/** "from-to what" for every range of the set, in set order. */
+export function describeSet(set: DecorationSet): string[] {
+  const out: string[] = [];
+  set.between(0, Number.MAX_SAFE_INTEGER, (from, to, value) => {
+    out.push(`${from}-${to} ${describeValue(value)}`);
+  });
+  return out;
+}
+
+/** Every decoration the view shows, from all sources, as `describeSet` lists them. */
+export function describeView(view: EditorView): string[] {
+  return view.state
+    .facet(EditorView.decorations)
+    .flatMap((source) => describeSet(typeof source === "function" ? source(view) : source));
+}
+
+/** The listing lines covering `text` in the document, e.g. all decorations on "**". */
+export function on(view: EditorView, from: number, to: number): string[] {
+  return describeView(view)
+    .filter((line) => {
+      const [range] = line.split(" ");
+      const [a, b] = range.split("-").map(Number);
+      return a === from && b === to;
+    })
+    .map((line) => line.slice(line.indexOf(" ") + 1));
+}
