@@ -104,6 +104,11 @@ describe("Toolbar", () => {
     expect(SettingsStore.getState().rightSidebarOpen).toBe(true);
   });
 
+  it("leaves the keyboard focus where it was when pressed with the mouse", () => {
+    show();
+    expect(fireEvent.mouseDown(button("設定"))).toBe(false);
+  });
+
   it("switches the theme without storing it", () => {
     show();
     const setItem = vi.spyOn(Storage.prototype, "setItem");
