@@ -10,6 +10,7 @@ import { createEditorState } from "./create_editor_state";
 import { markVisibility } from "./preview/mark_visibility";
 import { linkPasteEdit } from "./link_paste";
 import { SettingsStore } from "./settings_store";
+import { OutlineStore, refreshOutline } from "./outline";
 import { installRangeGeometry } from "./jsdom_range_shim";
 
 installRangeGeometry();
@@ -157,6 +158,17 @@ describe("composition of a state", () => {
     expect(onChange).not.toHaveBeenCalled();
     view.dispatch({ changes: { from: 2, insert: "c" } });
     expect(onChange).toHaveBeenCalledWith("abc");
+  });
+
+  it("lists headings that the background parse reaches after the view is shown", async () => {
+    const filler = "本文の段落です。".repeat(40) + "\n\n";
+    const state = createEditorState("# First\n\n" + filler.repeat(60) + "## Last\n");
+    const view = new EditorView({ state, parent: document.body });
+    refreshOutline(view);
+    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["First"]);
+    await vi.waitFor(() => expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["First", "Last"]), {
+      timeout: 4000,
+    });
   });
 
   it("undoes typing in one event and redoes it", () => {

@@ -3,6 +3,7 @@
 // layers and the listener that reports edits and drives the outline.
 import { history } from "@codemirror/commands";
 import { commonmarkLanguage, markdown } from "@codemirror/lang-markdown";
+import { syntaxTree } from "@codemirror/language";
 import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
 import { GFM } from "@lezer/markdown";
@@ -11,7 +12,7 @@ import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
 import { editorTheme } from "./editor_theme";
 import { linkPaste } from "./link_paste";
-import { scheduleOutlineUpdate } from "./outline/outline_updates";
+import { scheduleOutlineRebuild, scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
 import { SettingsStore } from "./settings_store";
 
@@ -36,6 +37,8 @@ function changeListener(onChange?: (text: string) => void): Extension {
     if (update.docChanged) onChange?.(update.state.doc.toString());
     if (update.docChanged || update.selectionSet) {
       scheduleOutlineUpdate(update.view, update.docChanged, update.selectionSet);
+    } else if (syntaxTree(update.startState) !== syntaxTree(update.state)) {
+      scheduleOutlineRebuild(update.view);
     }
   });
 }

@@ -135,6 +135,22 @@ interface ComposeResult {
   pos: number;
 }
 
+describe("showcase screenshots", () => {
+  // The caret rests at the end of the text, away from every construct, so
+  // the pictures show the hybrid view as a reader sees it.
+  test("the sample document in light and dark", async () => {
+    await app.driver.executeScript("window.veloraEditor.dispatch({ selection: { anchor: window.veloraEditor.state.doc.length } });");
+    for (const theme of ["light", "dark"]) {
+      if (theme === "dark") await app.driver.executeScript("window.veloraStores.layout.getState().toggleTheme();");
+      for (const [part, top] of [["top", 0], ["bottom", 1e6]] as const) {
+        await inPage(app, `window.veloraEditor.scrollDOM.scrollTop = ${top}; ${NEXT_FRAME} ${NEXT_FRAME}`);
+        await sleep(300);
+        await app.screenshot(`editor-showcase-${theme}-${part}`);
+      }
+    }
+  });
+});
+
 describe("input-method composition", () => {
   test.each([
     ["a plain paragraph", "見てください。"],

@@ -29,14 +29,22 @@ export function scheduleOutlineUpdate(view: EditorView, docChanged: boolean, sel
   if (docChanged) {
     // The active mark waits for the rebuild: the list may still hold
     // positions of the text before this edit.
-    cancelPendingRebuild();
-    window.__veloraOutlineTimer = setTimeout(() => {
-      window.__veloraOutlineTimer = undefined;
-      rebuild(view);
-    }, OUTLINE_REBUILD_DELAY_MS);
+    scheduleOutlineRebuild(view);
   } else if (selectionSet) {
     updateActiveHeading(view);
   }
+}
+
+// Replaces any pending rebuild with one 200 ms from now. Also used when the
+// background parse has reached further into the text: a document is only
+// parsed in full some time after it is shown, and until then the list would
+// miss the headings of its later part.
+export function scheduleOutlineRebuild(view: EditorView): void {
+  cancelPendingRebuild();
+  window.__veloraOutlineTimer = setTimeout(() => {
+    window.__veloraOutlineTimer = undefined;
+    rebuild(view);
+  }, OUTLINE_REBUILD_DELAY_MS);
 }
 
 // Rebuilds at once, and drops a rebuild still pending for another document.
