@@ -1,17 +1,27 @@
 // Shared by the layer tests: the editor's Markdown configuration, a real view
 // over a document, and a readable listing of decoration sets.
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
+import { ensureSyntaxTree } from "@codemirror/language";
 import { EditorState, type Extension } from "@codemirror/state";
 import { type DecorationSet, EditorView } from "@codemirror/view";
+import { installRangeGeometry } from "../jsdom_range_shim";
 import { markVisibility } from "./mark_visibility";
 import { TableWidget } from "./tables/table_widget";
 
 /** Markdown as the editor configures it: GFM tables, task lists, strike-through, autolinks. */
 export const markdownSupport = () => markdown({ base: markdownLanguage });
 
-/** A state over `doc` with the Markdown language, a selection and further extensions. */
+/**
+ * A state over `doc` with the Markdown language, a selection and further
+ * extensions, its syntax tree complete. (A state's first parse stops after a
+ * time budget, which a busy test machine can exhaust on a short text.)
+ */
 export function stateOf(doc: string, anchor: number, head = anchor, extensions: Extension[] = []): EditorState {
-  return EditorState.create({ doc, selection: { anchor, head }, extensions: [markdownSupport(), ...extensions] });
+  const state = EditorState.create({ doc, selection: { anchor, head }, extensions: [markdownSupport(), ...extensions] });
+  ensureSyntaxTree(state, doc.length, 10_000);
+  // The parse went on in the language's own record; a transaction hands the
+  // finished tree to the next state.
+  return state.update({}).state;
 }
 
 /** A view in the test document, with marks shown or hidden and the given layers. */
@@ -20,6 +30,7 @@ export function viewOf(
   anchor: number,
   options: { marksShown?: boolean; head?: number; layers: Extension[] },
 ): EditorView {
+  installRangeGeometry();
   const state = stateOf(doc, anchor, options.head ?? anchor, [
     markVisibility.of(options.marksShown ?? false),
     ...options.layers,
@@ -40,16 +51,17 @@ function describeValue(value: { spec: Record<string, unknown> }): string {
   return "hidden";
 }
 
-/** "from-to what" for every range of the set, in set order. */
+/** "from-to what" for every range of the set, ordered by position and then by text. */
 export function describeSet(set: DecorationSet): string[] {
-  const out: string[] = [];
+  const found: { from: number; to: number; text: string }[] = [];
   set.between(0, Number.MAX_SAFE_INTEGER, (from, to, value) => {
-    out.push(`${from}-${to} ${describeValue(value)}`);
+    found.push({ from, to, text: `${from}-${to} ${describeValue(value)}` });
   });
-  return out;
+  found.sort((a, b) => a.from - b.from || a.to - b.to || (a.text < b.text ? -1 : a.text > b.text ? 1 : 0));
+  return found.map((range) => range.text);
 }
 
-/** Every decoration the view shows, from all sources, as `describeSet` lists them. */
+/** Every decoration the view shows, from all sources, listed as `describeSet` does. */
 export function describeView(view: EditorView): string[] {
   return view.state
     .facet(EditorView.decorations)

@@ -1,7 +1,7 @@
 import { ensureSyntaxTree } from "@codemirror/language";
-import type { EditorState, TransactionSpec } from "@codemirror/state";
+import { EditorState, type TransactionSpec } from "@codemirror/state";
 import { describe, expect, it } from "vitest";
-import { describeSet, stateOf } from "../test_support";
+import { describeSet, markdownSupport, stateOf } from "../test_support";
 import { tableDecorations } from "./table_field";
 import { buildTableDecorations } from "./table_rule";
 
@@ -134,7 +134,7 @@ describe("incremental table decorations", () => {
       const parts: string[] = [];
       while (parts.join("\n\n").length < 12000) parts.push(block(rnd));
       const doc = parts.join("\n\n");
-      let state = stateOf(doc, 0, undefined, [tableDecorations]);
+      let state = EditorState.create({ doc, extensions: [markdownSupport(), tableDecorations] });
       const history: string[] = [];
       const context = () => `seed ${seed}\n${history.join("\n")}`;
       check(state, context);
