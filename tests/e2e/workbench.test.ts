@@ -53,6 +53,10 @@ function writeKnowledge(): string {
   return path;
 }
 
+// The web view writes its local storage to disk in batches; a program
+// killed at once after a change may not have written it yet.
+const letStorageSettle = () => sleep(1_500);
+
 // The program writes caches into its data folder until it has quit.
 async function removeDataDir(dataDir: string): Promise<void> {
   await quitAll();
@@ -151,6 +155,7 @@ describe("explorer", () => {
       await moveTo(startX + 300);
       expect(await sidebarWidth()).toBe(kept);
       expect(await resizer.getAttribute("aria-valuenow")).toBe(String(kept));
+      await letStorageSettle();
       await app.quit();
 
       app = await start({ dataDir });
@@ -266,6 +271,7 @@ describe("dialogs", () => {
       await checks[0].click();
       await checks[1].click();
       await app.driver.findElement(byCss(".settings-dialog .dialog-btn.primary")).click();
+      await letStorageSettle();
       await app.quit();
 
       app = await start({ dataDir });
@@ -300,6 +306,7 @@ describe("sidebar shortcuts", () => {
       expect(await Promise.all(toggles.map((t) => t.getAttribute("aria-pressed")))).toEqual(["false", "false"]);
       await app.driver.findElement(byCss("button[aria-label='テーマ切替']")).click();
       expect(await app.driver.executeScript("return document.documentElement.dataset.theme;")).toBe("dark");
+      await letStorageSettle();
       await app.quit();
 
       app = await start({ dataDir });
@@ -310,5 +317,59 @@ describe("sidebar shortcuts", () => {
     } finally {
       await removeDataDir(dataDir);
     }
+  });
+});
+
+describe("screenshots", () => {
+  // Every view in both themes, for looking at (build/screenshots/).
+  async function bothThemes(app: App, name: string): Promise<void> {
+    for (const theme of ["light", "dark"]) {
+      await inPage(app, `window.veloraStores.layout.setState({ theme: arguments[0] }); ${"await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));"}`, theme);
+      await app.screenshot(`workbench-${name}-${theme}`);
+    }
+    await inPage(app, "window.veloraStores.layout.setState({ theme: 'light' });");
+  }
+
+  const openDialog = async (app: App, button: string) =>
+    app.driver.findElement(byCss(`button[aria-label='${button}']`)).click();
+
+  test("the window with its sidebars, the frontmatter panel and each dialog", async () => {
+    const path = writeKnowledge();
+    const app = await start({ file: join(ws, "notes.md") });
+
+    // The sample document with the workspace still listed: close the only tab.
+    await focusEditorAtEnd(app);
+    await chord(app, Key.CONTROL, "w");
+    await waitFor(app, "return document.querySelectorAll('.tab').length === 0;", "the tab did not close");
+    await bothThemes(app, "sample");
+
+    await (await rowByName(app, "knowledge.md")).click();
+    await waitFor(app, "return !!document.querySelector('.fm-panel');", "no panel");
+    const products = await app.driver.findElement(byCss("input[aria-label='製品']"));
+    await products.sendKeys("Velora MD", Key.ENTER, "エディタ", Key.ENTER);
+    await app.driver.findElement(byCss("#fm-category")).sendKeys("手順書");
+    await (await rowByName(app, "notes.md")).click();
+    await waitFor(app, "return document.querySelectorAll('.tab').length === 2;", "no second tab");
+    await app.driver.findElement(byCss(".tab-label")).click();
+    await waitFor(app, "return !!document.querySelector('.fm-panel');", "no panel");
+    await bothThemes(app, "knowledge");
+
+    await openDialog(app, "新規作成");
+    await bothThemes(app, "dialog-new-file");
+    await app.driver.findElement(byCss(".new-file-dialog .dialog-btn.ghost")).click();
+
+    await openDialog(app, "設定");
+    await bothThemes(app, "dialog-settings");
+    await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+
+    await openDialog(app, "ヘルプを開く");
+    await bothThemes(app, "dialog-help");
+    await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+
+    await chord(app, Key.CONTROL, "w");
+    await app.driver.findElement(byCss("[role='dialog'][aria-label='未保存の変更があります']"));
+    await bothThemes(app, "dialog-confirm");
+    await app.driver.findElement(byCss(".dialog-btn.ghost")).click();
+    expect(path).toBeTruthy();
   });
 });
