@@ -221,7 +221,9 @@ describe("closing the window", () => {
 
     await app.requestClose();
     await waitForDialog(app, "未保存の変更があります");
-    await clickDialogButton(app, "閉じる");
+    // The window may be gone before the driver answers the click; whether
+    // the program really ended is what counts.
+    await clickDialogButton(app, "閉じる").catch(() => undefined);
     await app.waitForExit();
     expect(readFileSync(path, "utf8")).toBe("# A\n");
   });
