@@ -19,7 +19,7 @@ export function HelpDialog({ open, onClose }: HelpDialogProps) {
           <span className="help-dialog-name">{PRODUCT_NAME}</span>
           <span className="help-dialog-ver">{PRODUCT_VERSION}</span>
         </div>
-        <p className="help-dialog-desc">Markdown の記号を残したまま、見出しや表をその場で整えて見せる日本語向けのエディタです。</p>
+        <p className="help-dialog-desc">見出しも表もその場で整えて見せる Markdown エディタです。</p>
         <dl className="help-dialog-meta">
           <dt>公式サイト</dt>
           <dd>

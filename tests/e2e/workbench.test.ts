@@ -320,6 +320,70 @@ describe("sidebar shortcuts", () => {
   });
 });
 
+describe("component looks", () => {
+  const box = (app: App, css: string) =>
+    app.driver.executeScript<{ w: number; h: number; opacity: string; bg: string } | null>(
+      `const e = document.querySelector(arguments[0]);
+       if (!e) return null;
+       const r = e.getBoundingClientRect(); const s = getComputedStyle(e);
+       return { w: r.width, h: r.height, opacity: s.opacity, bg: s.backgroundColor };`,
+      css,
+    );
+
+  test("bars, rows and dialogs have their sizes; many tabs scroll sideways", async () => {
+    const app = await start({ file: join(ws, "notes.md") });
+    expect(await box(app, ".toolbar")).toMatchObject({ h: 46 });
+    expect(await box(app, ".toolbar-btn")).toMatchObject({ w: 34, h: 34 });
+    expect(await box(app, ".toolbar-btn[aria-label='名前を付けて保存']")).toMatchObject({ opacity: "1" });
+    expect(await box(app, ".statusbar")).toMatchObject({ h: 26 });
+    expect(await box(app, ".file-tree-row")).toMatchObject({ h: 26 });
+    expect(await box(app, ".sidebar-outline")).toMatchObject({ w: 228 });
+
+    // Hovering a disabled button leaves it at 40 % and unhighlighted.
+    await app.driver.actions().move({ origin: await app.driver.findElement(byCss(".toolbar-btn[aria-label='保存']")) }).perform();
+    expect(await box(app, ".toolbar-btn[aria-label='保存']")).toMatchObject({ opacity: "0.4", bg: "rgba(0, 0, 0, 0)" });
+
+    // Twenty tabs, long and short names: the bar keeps its height and scrolls.
+    await inPage(
+      app,
+      `const tabs = window.veloraStores.tabs; const first = tabs.getState().openTabs[0];
+       const names = Array.from({ length: 20 }, (_, i) => i % 2 ? "a.md" : "とても長い名前のファイル".repeat(3) + i + ".md");
+       tabs.setState({ openTabs: [first, ...names.map((n, i) => ({ ...first, id: "t" + i, displayName: n, path: "/x/" + n }))] });
+       await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`,
+    );
+    const bar = await app.driver.executeScript<{ h: number; scrolls: boolean; widths: number[] }>(
+      `const b = document.querySelector('.tabbar');
+       return { h: b.getBoundingClientRect().height, scrolls: b.scrollWidth > b.clientWidth,
+                widths: Array.from(b.querySelectorAll('.tab')).map((t) => t.getBoundingClientRect().width) };`,
+    );
+    expect(bar.h).toBe(38);
+    expect(bar.scrolls).toBe(true);
+    expect(Math.min(...bar.widths)).toBeGreaterThanOrEqual(80);
+    expect(Math.max(...bar.widths)).toBeLessThanOrEqual(200);
+
+    for (const [button, css, width] of [
+      ["新規作成", ".new-file-dialog", 560],
+      ["設定", ".settings-dialog", 480],
+      ["ヘルプを開く", ".help-dialog", 420],
+    ] as const) {
+      await app.driver.findElement(byCss(`button[aria-label='${button}']`)).click();
+      expect(await box(app, css)).toMatchObject({ w: width });
+      await app.driver.findElement(byCss(`${css} .dialog-actions .dialog-btn`)).click();
+    }
+  });
+
+  test("a danger button in the dark theme has its soft background on hover", async () => {
+    const app = await start({ file: join(ws, "notes.md") });
+    await focusEditorAtEnd(app);
+    await app.driver.actions().sendKeys("追記").perform();
+    await chord(app, Key.CONTROL, "w");
+    await inPage(app, "window.veloraStores.layout.setState({ theme: 'dark' });");
+    const danger = await app.driver.findElement(byCss(".dialog-btn.danger"));
+    await app.driver.actions().move({ origin: danger }).perform();
+    expect(await box(app, ".dialog-btn.danger")).toMatchObject({ bg: "rgb(58, 37, 38)" });
+  });
+});
+
 describe("screenshots", () => {
   // Every view in both themes, for looking at (build/screenshots/).
   async function bothThemes(app: App, name: string): Promise<void> {
