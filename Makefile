@@ -13,9 +13,10 @@ setup:
 page: setup
 	npm run build
 
+# Only the program: the unit tests are built sanitized in their own tree.
 host: page
 	cmake -S . -B $(BUILD)/host -DCMAKE_BUILD_TYPE=Release -DVELORA_PAGE_DIR=$(CURDIR)/$(BUILD)/page
-	cmake --build $(BUILD)/host -j $(JOBS)
+	cmake --build $(BUILD)/host -j $(JOBS) --target velora-md
 
 run: host
 	@scripts/run.sh $(FILE)
@@ -36,4 +37,5 @@ e2e: host
 test: unit-host unit-page e2e
 
 bench: host
+	cmake --build $(BUILD)/host -j $(JOBS)
 	scripts/bench.sh

@@ -10,7 +10,7 @@ packages=(
   libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev libicu-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth webkit2gtk-driver fonts-noto-cjk
-  imagemagick xdotool e2fsprogs
+  imagemagick xdotool xclip x11-utils python3 e2fsprogs
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

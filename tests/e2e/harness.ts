@@ -16,16 +16,20 @@
 //     await app.screenshot("after-save");            // build/screenshots/after-save.png
 //     await app.quit();
 //   });
-import { spawn, type ChildProcess } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { execFile, spawn, type ChildProcess } from "node:child_process";
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import { Builder, type WebDriver } from "selenium-webdriver";
+import { focusWindow, pasteText, pressKeys, programWindows, requestClose } from "./x11";
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-export const binaryPath = join(repoRoot, "build/host/velora-md");
+// VELORA_E2E_BINARY may name another program to start (a wrapper running it
+// under a debugger, say).
+export const binaryPath = process.env.VELORA_E2E_BINARY ?? join(repoRoot, "build/host/velora-md");
 export const screenshotDir = join(repoRoot, "build/screenshots");
 
 // What the program tells a WebDriver it is (its automation application info).
@@ -64,6 +68,17 @@ export interface App {
   log(): string;
   // Resolves with the log once it contains `pattern`; rejects after the timeout.
   waitForLog(pattern: string | RegExp, timeoutMs?: number): Promise<string>;
+  // The X11 id of the main window.
+  mainWindow(): Promise<string>;
+  // Closes the main window as the window manager's close button would.
+  requestClose(): Promise<void>;
+  // Answers the native file dialog that is open (or opens within the
+  // timeout): a path is typed into its location field, null presses Escape.
+  answerFileDialog(path: string | null, timeoutMs?: number): Promise<void>;
+  // Whether the program's process still runs.
+  programRunning(): Promise<boolean>;
+  // Resolves once the program has ended; rejects after the timeout.
+  waitForExit(timeoutMs?: number): Promise<void>;
   // Ends the session, the program and the driver. Safe to call twice.
   quit(): Promise<void>;
 }
@@ -77,9 +92,39 @@ export async function quitAll(): Promise<void> {
 
 // Last resort when the test process itself ends: no stray driver or program.
 const strayGroups = new Set<number>();
+const snapshotDirs: string[] = [];
 process.on("exit", () => {
   for (const group of strayGroups) killGroup(group, "SIGKILL");
+  for (const dir of snapshotDirs) rmSync(dir, { recursive: true, force: true });
 });
+
+// The tree is shared: someone may relink build/host/velora-md while tests
+// run. Every launch of one test run starts the same copy of the program.
+let snapshot: Promise<string> | null = null;
+function programSnapshot(): Promise<string> {
+  snapshot ??= (async () => {
+    const dir = makeTempDir("velora-e2e-bin-");
+    snapshotDirs.push(dir);
+    const copy = join(dir, "velora-md");
+    for (let attempt = 0; ; attempt += 1) {
+      try {
+        const before = statSync(binaryPath);
+        await sleep(200);
+        const after = statSync(binaryPath);
+        if ((before.mode & 0o111) === 0 || before.size !== after.size || before.mtimeMs !== after.mtimeMs) {
+          throw new Error(`${binaryPath} is being written`);
+        }
+        copyFileSync(binaryPath, copy);
+        chmodSync(copy, 0o755);
+        return copy;
+      } catch (error) {
+        if (attempt >= 50) throw error;
+        await sleep(1_000);
+      }
+    }
+  })();
+  return snapshot;
+}
 
 export function makeTempDir(prefix = "velora-e2e-"): string {
   return mkdtempSync(join(tmpdir(), prefix));
@@ -100,7 +145,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
       .usingServer(`http://127.0.0.1:${driverProcess.port}`)
       .withCapabilities({
         browserName: BROWSER_NAME,
-        "webkitgtk:browserOptions": { binary: binaryPath, args: options.args ?? [] },
+        "webkitgtk:browserOptions": { binary: await programSnapshot(), args: options.args ?? [] },
       })
       .build();
     await driver.manage().setTimeouts({ script: 60_000 });
@@ -116,14 +161,32 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
     dataDir,
     invoke: (command, args = {}) => driver.executeAsyncScript<InvokeOutcome>(INVOKE_SCRIPT, command, args),
     postRaw: (message) => driver.executeAsyncScript<InvokeOutcome>(POST_RAW_SCRIPT, message),
-    screenshot: async (name) => savePng(name, await driver.takeScreenshot()),
+    screenshot: async (name) => {
+      await driver.executeAsyncScript("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))");
+      return savePng(name, await driver.takeScreenshot());
+    },
     screenshotDisplay: (name) => captureDisplay(name),
     log: driverProcess.output,
     waitForLog: (pattern, timeoutMs = 10_000) => waitForText(driverProcess.output, pattern, timeoutMs),
+    mainWindow: () => mainWindowOf(),
+    requestClose: async () => requestClose(await mainWindowOf()),
+    answerFileDialog: (path, timeoutMs = 10_000) => answerDialog(path, timeoutMs),
+    programRunning: () => programRunning(driverProcess.child),
+    waitForExit: async (timeoutMs = 10_000) => {
+      const deadline = Date.now() + timeoutMs;
+      while (await programRunning(driverProcess.child)) {
+        if (Date.now() >= deadline) throw new Error("the program is still running");
+        await sleep(100);
+      }
+    },
     quit: () => {
       quitting ??= (async () => {
         running.delete(app);
+        // Closing the window ends the program normally, so the web view's
+        // storage is written out; the driver alone would kill it.
+        await withTimeout(driver.close(), QUIT_TIMEOUT_MS).catch(() => undefined);
         await withTimeout(driver.quit(), QUIT_TIMEOUT_MS).catch(() => undefined);
+        await waitForProgramProcesses(driverProcess.child, QUIT_TIMEOUT_MS);
         await stopDriver(driverProcess.child);
         if (ownsDataDir) rmSync(dataDir, { recursive: true, force: true });
       })();
@@ -161,6 +224,67 @@ Promise.resolve()
     (value) => done({ ok: true, value: value === undefined ? null : value }),
     (error) => done({ ok: false, error: error instanceof Error ? error.message : String(error), errorType: typeof error }),
   );`;
+
+const runFile = promisify(execFile);
+
+// One test display, one program: its first visible window is the main one.
+async function mainWindowOf(): Promise<string> {
+  const deadline = Date.now() + 10_000;
+  for (;;) {
+    const [first] = await programWindows();
+    if (first !== undefined) return first;
+    if (Date.now() >= deadline) throw new Error("the program shows no window");
+    await sleep(100);
+  }
+}
+
+async function answerDialog(path: string | null, timeoutMs: number): Promise<void> {
+  const main = await mainWindowOf();
+  const deadline = Date.now() + timeoutMs;
+  let dialog: string | undefined;
+  while (dialog === undefined) {
+    dialog = (await programWindows()).find((id) => id !== main);
+    if (dialog !== undefined) break;
+    if (Date.now() >= deadline) throw new Error("no file dialog opened");
+    await sleep(100);
+  }
+  await sleep(300); // let the dialog finish mapping and take the focus
+  await focusWindow(dialog);
+  if (path === null) {
+    await pressKeys("Escape");
+    return;
+  }
+  // Ctrl+L opens the location field in every mode; in a save dialog the
+  // name field takes a whole path as well.
+  await pressKeys("ctrl+l");
+  await pressKeys("ctrl+a");
+  await pasteText(path);
+  await pressKeys("Return");
+}
+
+// The program and its web and network processes, which end on their own
+// once the program has gone.
+async function waitForProgramProcesses(driver: ChildProcess, timeoutMs: number): Promise<void> {
+  if (driver.pid === undefined) return;
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const { stdout } = await runFile("pgrep", ["-g", String(driver.pid)]).catch(() => ({ stdout: "" }));
+    const others = stdout.split("\n").filter((pid) => pid.trim() !== "" && Number(pid) !== driver.pid);
+    if (others.length === 0) return;
+    await sleep(100);
+  }
+}
+
+// The driver runs in its own process group and the program joins it.
+async function programRunning(driver: ChildProcess): Promise<boolean> {
+  if (driver.pid === undefined) return false;
+  try {
+    await runFile("pgrep", ["-g", String(driver.pid), "-x", "velora-md"]);
+    return true;
+  } catch {
+    return false; // pgrep exits 1 when nothing matches
+  }
+}
 
 interface DriverProcess {
   child: ChildProcess;
@@ -275,6 +399,8 @@ function captureDisplay(name: string): Promise<string> {
   const path = join(screenshotDir, `${name}.png`);
   return new Promise((done, fail) => {
     const child = spawn("import", ["-window", "root", path], { stdio: "ignore" });
+    const timer = setTimeout(() => child.kill("SIGKILL"), 20_000);
+    child.once("exit", () => clearTimeout(timer));
     child.once("error", fail);
     child.once("exit", (code) => (code === 0 ? done(path) : fail(new Error(`import exited with ${code}`))));
   });

@@ -1,5 +1,7 @@
 #include "host/gtk/asset_scheme.h"
 
+#include <libsoup/soup.h>
+
 #include <memory>
 #include <string>
 
@@ -31,8 +33,13 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
   GObjectOwner<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
   GObjectOwner<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), length));
+  const std::string type(content_type);
   webkit_uri_scheme_response_set_status(response.get(), status, reason);
-  webkit_uri_scheme_response_set_content_type(response.get(), std::string(content_type).c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+  // Without headers of its own the response shows `fetch` no Content-Type.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
