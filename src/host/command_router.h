@@ -2,11 +2,14 @@
 // with the JSON record of named arguments the page sent.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velora {
+
+class FileSystem;
 
 // One call's answer: compact JSON when `ok`, otherwise the plain error text
 // the page receives as the rejection reason.
@@ -26,7 +29,10 @@ struct ProcessArguments {
 
 class CommandRouter {
  public:
+  // The real file system and the process-wide start-up latch.
   explicit CommandRouter(ProcessArguments arguments);
+  // For tests: another file system and latch (both must outlive the router).
+  CommandRouter(ProcessArguments arguments, FileSystem& file_system, std::atomic<bool>& startup_path_taken);
 
   // True for exactly "read_file", "write_file", "list_workspace" and
   // "take_startup_open_path" (case-sensitive).
@@ -35,11 +41,16 @@ class CommandRouter {
   // Runs one host command. `args_json` is the JSON text of the argument
   // record. An unknown command, an argument record that is not an object, or
   // a required argument that is missing or not a string is refused before
-  // any command code runs. Never throws.
+  // any command code runs. "take_startup_open_path" takes no arguments and
+  // ignores whatever it is given (even text that is not JSON). Never throws.
   CommandResult dispatch(std::string_view command, std::string_view args_json) noexcept;
 
  private:
+  CommandResult dispatch_checked(std::string_view command, std::string_view args_json);
+
   ProcessArguments arguments_;
+  FileSystem* file_system_;
+  std::atomic<bool>* startup_path_taken_;
 };
 
 }  // namespace velora

@@ -1,0 +1,126 @@
+#include "host/command_router.h"
+
+#include <exception>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "host/file_commands.h"
+#include "host/file_system.h"
+#include "host/json_text.h"
+#include "host/startup_path.h"
+#include "host/utf8_decode.h"
+#include "host/workspace_listing.h"
+
+namespace velora {
+namespace {
+
+constexpr std::string_view kReadFile = "read_file";
+constexpr std::string_view kWriteFile = "write_file";
+constexpr std::string_view kListWorkspace = "list_workspace";
+constexpr std::string_view kTakeStartupOpenPath = "take_startup_open_path";
+
+// The argument record, parsed and checked. `refusal` is set when the call is
+// refused; otherwise `record` is a JSON object.
+struct Arguments {
+  nlohmann::json record;
+  std::string refusal;
+};
+
+Arguments parse_arguments(std::string_view command, std::string_view args_json) {
+  Arguments arguments;
+  // Without exceptions: a parse error gives a "discarded" value. The parser
+  // also refuses ill-formed UTF-8 and lone surrogate escapes, so every string
+  // taken from the record is well-formed UTF-8.
+  arguments.record = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
+  if (arguments.record.is_discarded()) {
+    arguments.refusal = "invalid args for command `" + std::string(command) + "`: not valid JSON";
+  } else if (!arguments.record.is_object()) {
+    arguments.refusal =
+        "invalid args for command `" + std::string(command) + "`: expected a JSON object";
+  }
+  return arguments;
+}
+
+// The string argument `key`, or a refusal text in `refusal`.
+const std::string* string_argument(const Arguments& arguments, std::string_view command,
+                                   const char* key, std::string& refusal) {
+  const auto found = arguments.record.find(key);
+  const char* problem = nullptr;
+  if (found == arguments.record.end()) {
+    problem = "missing required key";
+  } else if (!found->is_string()) {
+    problem = "expected a string";
+  } else {
+    return found->get_ptr<const std::string*>();
+  }
+  refusal = "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + problem;
+  return nullptr;
+}
+
+}  // namespace
+
+CommandRouter::CommandRouter(ProcessArguments arguments)
+    : CommandRouter(std::move(arguments), system_file_system(), startup_path_taken()) {}
+
+CommandRouter::CommandRouter(ProcessArguments arguments, FileSystem& file_system,
+                             std::atomic<bool>& startup_path_taken)
+    : arguments_(std::move(arguments)),
+      file_system_(&file_system),
+      startup_path_taken_(&startup_path_taken) {}
+
+bool CommandRouter::is_host_command(std::string_view command) {
+  return command == kReadFile || command == kWriteFile || command == kListWorkspace ||
+         command == kTakeStartupOpenPath;
+}
+
+CommandResult CommandRouter::dispatch(std::string_view command, std::string_view args_json) noexcept {
+  try {
+    return dispatch_checked(command, args_json);
+  } catch (const std::bad_alloc&) {  // e.g. a file too large for memory
+    return CommandResult::failure("io error: out of memory");
+  } catch (const std::exception& error) {
+    return CommandResult::failure("io error: " + std::string(error.what()));
+  } catch (...) {
+    return CommandResult::failure("io error: unexpected failure");
+  }
+}
+
+CommandResult CommandRouter::dispatch_checked(std::string_view command, std::string_view args_json) {
+  if (!is_host_command(command)) return CommandResult::failure("unknown command: " + utf8_lossy(command));
+
+  if (command == kTakeStartupOpenPath) {
+    const auto path = take_startup_open_path(*file_system_, *startup_path_taken_, arguments_.argv);
+    return CommandResult::success(path ? json_string(*path) : "null");
+  }
+
+  const Arguments arguments = parse_arguments(command, args_json);
+  if (!arguments.refusal.empty()) return CommandResult::failure(arguments.refusal);
+  std::string refusal;
+
+  if (command == kReadFile) {
+    const std::string* path = string_argument(arguments, command, "path", refusal);
+    if (path == nullptr) return CommandResult::failure(refusal);
+    auto result = read_file(*file_system_, *path);
+    if (!result.ok()) return CommandResult::failure(result.error().text());
+    return CommandResult::success(read_file_result_json(result.value()));
+  }
+
+  if (command == kWriteFile) {
+    const std::string* path = string_argument(arguments, command, "path", refusal);
+    const std::string* content = path ? string_argument(arguments, command, "content", refusal) : nullptr;
+    if (content == nullptr) return CommandResult::failure(refusal);
+    if (const auto error = write_file(*file_system_, *path, *content)) {
+      return CommandResult::failure(error->text());
+    }
+    return CommandResult::success("null");
+  }
+
+  // list_workspace
+  const std::string* root_path = string_argument(arguments, command, "rootPath", refusal);
+  if (root_path == nullptr) return CommandResult::failure(refusal);
+  auto result = list_workspace(*file_system_, *root_path);
+  if (!result.ok()) return CommandResult::failure(result.error().text());
+  return CommandResult::success(workspace_node_json(result.value()));
+}
+
+}  // namespace velora

@@ -1,0 +1,48 @@
+// "read_file" and "write_file": whole-file reads and atomic replacing writes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/file_system.h"
+#include "host/host_error.h"
+
+namespace velora {
+
+enum class TextEncoding { Utf8, Utf8Bom };
+enum class LineEnding { Lf, CrLf };
+
+// ReadFileResult: `content` is decoded, BOM-free and LF-only.
+struct ReadFileResult {
+  std::string content;
+  TextEncoding encoding = TextEncoding::Utf8;
+  LineEnding eol = LineEnding::Lf;
+};
+
+// "utf-8" / "utf-8-bom" and "lf" / "crlf".
+std::string_view encoding_name(TextEncoding encoding);
+std::string_view line_ending_name(LineEnding eol);
+
+// The record as compact JSON: {"content":...,"encoding":...,"eol":...}.
+std::string read_file_result_json(const ReadFileResult& result);
+
+// Turns the bytes of a whole file into a ReadFileResult (steps 3 to 7),
+// reusing their buffer for `content`.
+ReadFileResult decode_file_text(std::string bytes);
+
+// "read_file": NotFound when the path's metadata cannot be obtained, Io with
+// the system text when the file cannot be read.
+HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path);
+
+// "write_file": writes `content` through "." + name + ".tmp." + pid + "." +
+// counter beside `path` and renames it over `path`. No value on success.
+std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content);
+
+// tempNameCounter: process-wide, 0 at start, taken by every write_file call
+// that gets past the parent check.
+std::atomic<std::uint64_t>& temp_name_counter();
+
+}  // namespace velora

@@ -1,0 +1,68 @@
+// What both benchmark programs share: a scratch folder removed at exit, and
+// a console reporter that remembers each benchmark's time so the program can
+// print ratios after the run. Nothing here asserts a time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velora::bench {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velora-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Console output as usual, plus the real and CPU time per iteration of every
+// run. On a busy machine the CPU ratio is the steadier of the two.
+class RememberingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) {
+        times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Prints "ratio <name> / <baseline>: real x, cpu y" when both ran.
+  void print_ratio(const std::string& name, const std::string& baseline) const {
+    const auto a = times_.find(name);
+    const auto b = times_.find(baseline);
+    if (a == times_.end() || b == times_.end() || b->second.real <= 0 || b->second.cpu <= 0) return;
+    std::printf("ratio %s / %s: real %.2f, cpu %.2f\n", name.c_str(), baseline.c_str(),
+                a->second.real / b->second.real, a->second.cpu / b->second.cpu);
+  }
+
+ private:
+  struct Times {
+    double real = 0;
+    double cpu = 0;
+  };
+  std::map<std::string, Times> times_;
+};
+
+}  // namespace velora::bench

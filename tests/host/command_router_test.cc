@@ -1,0 +1,117 @@
+#include "host/command_router.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "host/file_system.h"
+#include "temp_folder.h"
+
+namespace velora {
+namespace {
+
+using testing::TempFolder;
+
+std::string args(const nlohmann::json& record) { return record.dump(); }
+
+class CommandRouterTest : public ::testing::Test {
+ protected:
+  CommandRouter router(std::vector<std::string> argv = {"velora-md"}) {
+    return CommandRouter(ProcessArguments{std::move(argv)}, system_file_system(), taken_);
+  }
+
+  std::atomic<bool> taken_{false};
+  TempFolder folder_;
+};
+
+TEST_F(CommandRouterTest, KnowsExactlyTheFourCommands) {
+  for (const char* name : {"read_file", "write_file", "list_workspace", "take_startup_open_path"}) {
+    EXPECT_TRUE(CommandRouter::is_host_command(name)) << name;
+  }
+  for (const char* name : {"READ_FILE", "read_file ", "", "plugin:dialog|open", "plugin:dialog|message"}) {
+    EXPECT_FALSE(CommandRouter::is_host_command(name)) << name;
+  }
+}
+
+TEST_F(CommandRouterTest, RefusesBeforeAnyCommandRuns) {
+  const std::string target = folder_ / "a.md";
+  const struct {
+    const char* command;
+    std::string args_json;
+    std::string text;
+  } cases[] = {
+      {"plugin:dialog|message", "{}", "unknown command: plugin:dialog|message"},
+      {"Read_File", "{}", "unknown command: Read_File"},
+      {"read_file", "[]", "invalid args for command `read_file`: expected a JSON object"},
+      {"read_file", "null", "invalid args for command `read_file`: expected a JSON object"},
+      {"read_file", "{", "invalid args for command `read_file`: not valid JSON"},
+      {"read_file", "{\"path\":\"\xFF\"}", "invalid args for command `read_file`: not valid JSON"},
+      {"read_file", "{}", "invalid args `path` for command `read_file`: missing required key"},
+      {"read_file", "{\"path\":42}", "invalid args `path` for command `read_file`: expected a string"},
+      {"read_file", "{\"path\":null}", "invalid args `path` for command `read_file`: expected a string"},
+      {"write_file", args({{"path", target}}), "invalid args `content` for command `write_file`: missing required key"},
+      {"write_file", args({{"content", "x"}}), "invalid args `path` for command `write_file`: missing required key"},
+      {"write_file", args({{"path", target}, {"content", 1}}),
+       "invalid args `content` for command `write_file`: expected a string"},
+      {"list_workspace", args({{"path", folder_.path()}}),
+       "invalid args `rootPath` for command `list_workspace`: missing required key"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result = router().dispatch(c.command, c.args_json);
+    EXPECT_FALSE(result.ok) << c.command << " " << c.args_json;
+    EXPECT_EQ(result.value, c.text);
+  }
+  EXPECT_TRUE(folder_.names().empty());  // the refused write_file calls wrote nothing
+}
+
+TEST_F(CommandRouterTest, CommandErrorsReachThePageAsPlainTexts) {
+  const std::string file = folder_.write("note.md", "x");
+  const struct {
+    const char* command;
+    std::string args_json;
+    std::string text;
+  } cases[] = {
+      {"read_file", args({{"path", folder_ / "missing.md"}}), "path not found: " + folder_ / "missing.md"},
+      {"read_file", args({{"path", folder_.path()}}), "io error: Is a directory (os error 21)"},
+      {"write_file", args({{"path", "/"}, {"content", "x"}}), "io error: destination has no parent directory"},
+      {"write_file", args({{"path", ""}, {"content", "x"}}), "io error: destination has no parent directory"},
+      {"list_workspace", args({{"rootPath", file}}), "io error: not a directory: " + file},
+      {"list_workspace", args({{"rootPath", folder_ / "missing"}}), "path not found: " + folder_ / "missing"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result = router().dispatch(c.command, c.args_json);
+    EXPECT_FALSE(result.ok) << c.command << " " << c.args_json;
+    EXPECT_EQ(result.value, c.text);
+  }
+}
+
+TEST_F(CommandRouterTest, WriteThenReadThenList) {
+  const std::string path = folder_ / "note.md";
+  const CommandResult written =
+      router().dispatch("write_file", args({{"path", path}, {"content", "\"hi\"\r\n\xE6\x97\xA5\x01"}, {"extra", 1}}));
+  EXPECT_TRUE(written.ok);
+  EXPECT_EQ(written.value, "null");
+
+  const CommandResult read = router().dispatch("read_file", args({{"path", path}}));
+  EXPECT_TRUE(read.ok);
+  EXPECT_EQ(read.value, "{\"content\":\"\\\"hi\\\"\\n\xE6\x97\xA5\\u0001\",\"encoding\":\"utf-8\",\"eol\":\"crlf\"}");
+
+  const CommandResult listed = router().dispatch("list_workspace", args({{"rootPath", folder_.path()}}));
+  EXPECT_TRUE(listed.ok);
+  const auto tree = nlohmann::json::parse(listed.value);
+  EXPECT_EQ(tree["children"][0], nlohmann::json({{"name", "note.md"}, {"path", path}, {"kind", "file"}}));
+  EXPECT_FALSE(tree["children"][0].contains("children"));
+}
+
+TEST_F(CommandRouterTest, StartupPathIgnoresItsArgumentsAndAnswersOnce) {
+  const std::string file = folder_.write("start.md", "");
+  CommandRouter startup = router({"velora-md", file});
+  EXPECT_EQ(startup.dispatch("take_startup_open_path", "not json at all").value, "\"" + file + "\"");
+  const CommandResult second = startup.dispatch("take_startup_open_path", "{}");
+  EXPECT_TRUE(second.ok);
+  EXPECT_EQ(second.value, "null");
+}
+
+}  // namespace
+}  // namespace velora
