@@ -50,6 +50,14 @@ describe("fenced code", () => {
     expect(listing("text\n\n```", 0)).toEqual(["6-6 cm-velora-code-block cm-velora-code-block-single", "6-9 hidden"]);
   });
 
+  it("decorates only the drawn lines of a long block", () => {
+    const view = viewOf(`\`\`\`\n${"x\n".repeat(5000)}\`\`\``, 0, { layers: [codeDecorations()] });
+    const lines = describeView(view).filter((line) => line.includes("code-block"));
+    expect(lines[0]).toBe("0-0 cm-velora-code-block cm-velora-code-block-first");
+    expect(lines.length).toBeLessThan(5000);
+    view.destroy();
+  });
+
   it("leaves indented code alone", () => {
     expect(listing("    code\n\nx", 10)).toEqual([]);
   });

@@ -2,6 +2,7 @@ import { Decoration, type EditorView } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
 import {
   DecorationCollector,
+  drawnLines,
   forEachVisibleNode,
   hiddenMark,
   liveDecorationLayer,
@@ -25,7 +26,8 @@ function decorateFencedBlock(out: DecorationCollector, view: EditorView, node: S
   const { doc } = view.state;
   const first = doc.lineAt(node.from).number;
   const last = doc.lineAt(node.to).number;
-  for (let k = first; k <= last; k++) {
+  const drawn = drawnLines(view, first, last);
+  for (let k = drawn.first; k <= drawn.last; k++) {
     const style = first === last ? singleLine : k === first ? firstLine : k === last ? lastLine : midLine;
     out.addLine(doc.line(k).from, style);
   }

@@ -99,6 +99,18 @@ export function forEachVisibleNode(view: EditorView, visit: (node: SyntaxNodeRef
   }
 }
 
+/**
+ * Line numbers first..last of a block, cut to the lines the view has drawn:
+ * a long code block or quote costs only its drawn part on each rebuild.
+ */
+export function drawnLines(view: EditorView, first: number, last: number): { first: number; last: number } {
+  const { doc } = view.state;
+  return {
+    first: Math.max(first, doc.lineAt(view.viewport.from).number),
+    last: Math.min(last, doc.lineAt(view.viewport.to).number),
+  };
+}
+
 export interface LiveLayer {
   readonly decorations: DecorationSet;
 }

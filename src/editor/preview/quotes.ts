@@ -1,6 +1,7 @@
 import { Decoration, type EditorView } from "@codemirror/view";
 import {
   DecorationCollector,
+  drawnLines,
   forEachVisibleNode,
   liveDecorationLayer,
   markActive,
@@ -17,8 +18,8 @@ function buildQuotes(view: EditorView) {
     if (node.name === "Blockquote") {
       // Every line of the quote, lazy continuation lines included; a nested
       // quote puts the class on its lines once more.
-      const last = state.doc.lineAt(node.to).number;
-      for (let k = state.doc.lineAt(node.from).number; k <= last; k++) {
+      const drawn = drawnLines(view, state.doc.lineAt(node.from).number, state.doc.lineAt(node.to).number);
+      for (let k = drawn.first; k <= drawn.last; k++) {
         out.addLine(state.doc.line(k).from, quoteLine);
       }
     } else if (node.name === "QuoteMark") {
