@@ -26,9 +26,10 @@ inline constexpr std::string_view kAppScheme = "velora";
 inline constexpr std::string_view kStartUri = "velora://app/";
 
 // Script message handlers registered on the web view: the command bridge the
-// page's `invoke` posts to, and the console forwarder.
+// page's `invoke` posts to, the console forwarder, and window.close().
 inline constexpr std::string_view kBridgeHandlerName = "velora";
 inline constexpr std::string_view kConsoleHandlerName = "veloraLog";
+inline constexpr std::string_view kCloseHandlerName = "veloraClose";
 
 struct MainWindowConfig {
   std::string_view label = "main";

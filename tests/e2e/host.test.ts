@@ -172,7 +172,8 @@ describe("closing the window", () => {
     expect(await app.programRunning()).toBe(true);
     expect(await app.driver.executeScript("return window.__closeQuestions")).toBe(1);
 
-    await app.driver.executeScript("setTimeout(() => window.close(), 0)");
+    // With history entries of its own WebKit would ignore a script's close.
+    await app.driver.executeScript("history.pushState({}, '', '#moved'); setTimeout(() => window.close(), 200);");
     await app.waitForExit();
   });
 

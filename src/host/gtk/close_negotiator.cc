@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "host/app_identity.h"
 #include "host/gtk/compat.h"
 #include "host/developer_log.h"
 #include "host/gtk/gobject_owner.h"
@@ -15,6 +16,24 @@ constexpr guint kAnswerTimeoutMs = 2000;
 constexpr const char* kAskPage =
     "return window.__veloraCloseRequested ? window.__veloraCloseRequested() : true;";
 
+constexpr const char* kRouteWindowClose = R"JS((() => {
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.veloraClose;
+  if (handler) window.close = () => { handler.postMessage(null); };
+})();)JS";
+
+void route_window_close(WebKitUserContentManager* content) {
+  gtk_compat::register_reply_handler(content, std::string(kCloseHandlerName).c_str());
+  // A boxed type, not a GObject: the manager takes its own reference.
+  WebKitUserScript* script = webkit_user_script_new(kRouteWindowClose, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+std::string close_message_signal() {
+  return "script-message-with-reply-received::" + std::string(kCloseHandlerName);
+}
+
 }  // namespace
 
 // Lives until its async call completes, even if the negotiator is gone by
@@ -24,13 +43,16 @@ struct CloseNegotiator::PendingQuestion {
   GObjectOwner<GCancellable> cancellable{g_cancellable_new()};
 };
 
-CloseNegotiator::CloseNegotiator(GtkWindow* window, WebKitWebView* view)
+CloseNegotiator::CloseNegotiator(GtkWindow* window, WebKitWebView* view, WebKitUserContentManager* content)
     : window_(window),
       view_(view),
       delete_event_(window, "delete-event", G_CALLBACK(on_delete_event), this),
       view_close_(view, "close", G_CALLBACK(on_view_close), this),
+      close_message_(content, close_message_signal().c_str(), G_CALLBACK(on_close_message), this),
       load_changed_(view, "load-changed", G_CALLBACK(on_load_changed), this),
-      web_process_terminated_(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this) {}
+      web_process_terminated_(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this) {
+  route_window_close(content);
+}
 
 CloseNegotiator::~CloseNegotiator() { forget_question(); }
 
@@ -42,9 +64,16 @@ gboolean CloseNegotiator::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) 
 }
 
 void CloseNegotiator::on_view_close(WebKitWebView*, gpointer self) {
-  // window.close() from the page (after its own confirmation), or a WebDriver
-  // closing the window.
+  // A script close WebKit allowed by itself, or a WebDriver closing the
+  // window.
   static_cast<CloseNegotiator*>(self)->close_now();
+}
+
+gboolean CloseNegotiator::on_close_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*,
+                                           gpointer self) {
+  // The page's window.close(), after its own confirmation.
+  static_cast<CloseNegotiator*>(self)->close_now();
+  return TRUE;
 }
 
 void CloseNegotiator::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -4,6 +4,10 @@
 // or no answer within two seconds) closes the window; false keeps it open,
 // and the page closes it later with `window.close()`. A page that crashed or
 // never loaded is not asked.
+//
+// window.close() is routed to the host through its own message handler:
+// WebKit ignores a script's close once the page has history entries of its
+// own (a pushState, an anchor), which would leave the window stuck open.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,7 +19,7 @@ namespace velora {
 
 class CloseNegotiator {
  public:
-  CloseNegotiator(GtkWindow* window, WebKitWebView* view);
+  CloseNegotiator(GtkWindow* window, WebKitWebView* view, WebKitUserContentManager* content);
   ~CloseNegotiator();
   CloseNegotiator(const CloseNegotiator&) = delete;
   CloseNegotiator& operator=(const CloseNegotiator&) = delete;
@@ -27,6 +31,7 @@ class CloseNegotiator {
 
   static gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static gboolean on_close_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_page_answered(GObject* view, GAsyncResult* result, gpointer question);
@@ -44,6 +49,7 @@ class CloseNegotiator {
   guint overdue_source_ = 0;
   SignalConnection delete_event_;
   SignalConnection view_close_;
+  SignalConnection close_message_;
   SignalConnection load_changed_;
   SignalConnection web_process_terminated_;
 };

@@ -16,7 +16,7 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
                 handle_bridge_message(message, std::move(reply));
               }),
       navigation_(window_.view(), window_.window(), automated),
-      close_(window_.window(), window_.view()),
+      close_(window_.window(), window_.view(), session_.content_manager()),
       automation_(automated ? std::make_unique<AutomationLink>(session_.context(), window_.view()) : nullptr),
       window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
 
