@@ -56,6 +56,9 @@ export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: u
 export interface App {
   driver: WebDriver;
   dataDir: string;
+  // Process group of the driver, the program and the program's web and
+  // network processes (for `pgrep -g`).
+  processGroup: number;
   // Calls a host command exactly as the page does (window.veloraInvoke).
   invoke(command: string, args?: Record<string, unknown>): Promise<InvokeOutcome>;
   // Posts a raw message to the bridge handler, bypassing the page's invoke.
@@ -159,6 +162,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
   const app: App = {
     driver,
     dataDir,
+    processGroup: driverProcess.child.pid ?? 0,
     invoke: (command, args = {}) => driver.executeAsyncScript<InvokeOutcome>(INVOKE_SCRIPT, command, args),
     postRaw: (message) => driver.executeAsyncScript<InvokeOutcome>(POST_RAW_SCRIPT, message),
     screenshot: async (name) => {

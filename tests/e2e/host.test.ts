@@ -1,6 +1,7 @@
 // The host as the page and the user meet it: the window, the compiled-in
 // page, the bridge, the start-up file, storage across restarts, closing,
 // links and the developer log.
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -186,6 +187,15 @@ describe("closing the window", () => {
     await setCloseAnswer(app, body);
     await app.requestClose();
     await app.waitForExit(6_000);
+  });
+
+  test("closes at once when the web process has died", async () => {
+    const app = await launchApp();
+    await setCloseAnswer(app, "return false;");
+    execFileSync("pkill", ["-KILL", "-g", String(app.processGroup), "-x", "WebKitWebProces"]);
+    await app.waitForLog("[host] web process crashed");
+    await app.requestClose();
+    await app.waitForExit(3_000);
   });
 
   test("closes at once when the page has no close handler", async () => {
