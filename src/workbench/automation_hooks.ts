@@ -1,5 +1,6 @@
 // Window hooks for automated checks of the real program (the end-to-end
 // tests and the editor benchmark). The program itself never reads them.
+import { forceParsing } from "@codemirror/language";
 import { EditorView } from "@codemirror/view";
 import { invoke } from "../documents/host";
 import { createBareEditorState } from "../editor/bare_editor_state";
@@ -18,7 +19,7 @@ export function exposeAutomationHooks(editorRef: EditorRef): void {
     veloraInvoke: invoke,
     veloraStores: { settings: SettingsStore, layout: LayoutStore, outline: OutlineStore },
     // Builds editors the way the program does, and the plain yardstick.
-    veloraBench: { EditorView, createEditorState, createBareEditorState },
+    veloraBench: { EditorView, createEditorState, createBareEditorState, forceParsing },
   };
   Object.assign(window, hooks);
   Object.defineProperty(window, "veloraEditor", {
