@@ -99,7 +99,10 @@ const tables = {
     background: "color-mix(in srgb, var(--bg-tertiary) 80%, transparent)",
   },
   ".cm-velora-table-delim": { color: "var(--text-muted)" },
-  ".cm-velora-table-widget-wrap": { display: "block", margin: "0.6em 0", cursor: "pointer" },
+  // The editor measures each line and block by its box, margins left out, so
+  // the space around a drawn table is padding (the wrap draws nothing of its
+  // own); a margin would shift every position below it.
+  ".cm-velora-table-widget-wrap": { display: "block", padding: "0.6em 0", cursor: "pointer" },
   ".cm-velora-table-widget": {
     borderCollapse: "collapse",
     width: "100%",
@@ -134,8 +137,24 @@ const linksListsQuotesRulesImages = {
     paddingLeft: "12px",
     borderRadius: "0 var(--r-sm) var(--r-sm) 0",
   },
-  ".cm-velora-hr": { borderBottom: border, paddingBottom: "2px", margin: "8px 0" },
+  // A rule 2px under the text with 8px of room above the line and below the
+  // rule. The room is inside the line's box and the rule is painted, not a
+  // border plus margins: the editor measures lines without their margins.
+  ".cm-velora-hr": {
+    paddingTop: "8px",
+    paddingBottom: "11px",
+    backgroundImage: "linear-gradient(var(--border), var(--border))",
+    backgroundRepeat: "no-repeat",
+    backgroundSize: "100% 1px",
+    backgroundPosition: "0 calc(100% - 8px)",
+  },
   ".cm-velora-image": { display: "block", maxHeight: "300px", margin: "6px auto" },
+  // A previewed image stands alone on its line (the caret is never there
+  // while it shows). The editor's caret anchors beside widgets would add an
+  // empty text row above and below the picture, so they go; the line then
+  // holds the picture's margins itself.
+  ".cm-line:has(> .cm-velora-image)": { display: "flow-root" },
+  ".cm-line:has(> .cm-velora-image) > .cm-widgetBuffer": { display: "none" },
 };
 
 export const editorTheme = EditorView.theme({

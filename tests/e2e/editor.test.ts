@@ -3,7 +3,7 @@
 import { Key } from "selenium-webdriver";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { type App, launchApp, quitAll, sleep } from "./harness";
-import { NEXT_FRAME, byCss, editorSnapshot, inPage, lineElement, lineText, waitForEditor } from "./editor_page";
+import { NEXT_FRAME, byCss, editorSnapshot, inPage, lineElement, lineText, scrollToText, waitForEditor } from "./editor_page";
 
 let app: App;
 
@@ -38,14 +38,25 @@ describe("markup on the caret line", () => {
 describe("rendered tables", () => {
   test("a press on a rendered table shows its source with the caret at its start", async () => {
     await clickText("これは本文のサンプル文章です");
+    await scrollToText(app, "| 列A");
     const widget = await app.driver.findElement(byCss(".cm-velora-table-widget-wrap"));
-    await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", widget);
     await app.driver.actions().move({ origin: widget }).click().perform();
     const snapshot = await editorSnapshot(app);
     expect(snapshot.head).toBe(snapshot.doc.indexOf("| 列A"));
     expect(snapshot.focused).toBe(true);
     expect(await app.driver.findElements(byCss(".cm-velora-table-widget-wrap"))).toHaveLength(0);
     expect(await lineText(app, "| 列A")).toBe("| 列A | 列B | 列C |");
+  });
+});
+
+describe("geometry", () => {
+  // The editor places clicks by the heights it measured; space drawn outside
+  // a line's box (margins) would send clicks below it to the wrong line.
+  test("a click under the table, the picture and the rule lands on the line clicked", async () => {
+    await clickText("水平線の上下に余白があることを確認します");
+    const { doc, head } = await editorSnapshot(app);
+    const lineStart = doc.lastIndexOf("\n", head - 1) + 1;
+    expect(doc.slice(lineStart).startsWith("水平線の上下に余白があることを確認します")).toBe(true);
   });
 });
 
@@ -142,8 +153,11 @@ describe("showcase screenshots", () => {
     await app.driver.executeScript("window.veloraEditor.dispatch({ selection: { anchor: window.veloraEditor.state.doc.length } });");
     for (const theme of ["light", "dark"]) {
       if (theme === "dark") await app.driver.executeScript("window.veloraStores.layout.getState().toggleTheme();");
-      for (const [part, top] of [["top", 0], ["bottom", 1e6]] as const) {
-        await inPage(app, `window.veloraEditor.scrollDOM.scrollTop = ${top}; ${NEXT_FRAME} ${NEXT_FRAME}`);
+      for (const [part, pos] of [["top", "0"], ["bottom", "v.state.doc.length"]] as const) {
+        // Twice: the first scroll measures the lines it passes, the second
+        // lands exactly.
+        const scroll = `v.dispatch({ effects: window.veloraBench.EditorView.scrollIntoView(${pos}, { y: "nearest" }) });`;
+        await inPage(app, `const v = window.veloraEditor; ${scroll} ${NEXT_FRAME} ${scroll} ${NEXT_FRAME}`);
         await sleep(300);
         await app.screenshot(`editor-showcase-${theme}-${part}`);
       }

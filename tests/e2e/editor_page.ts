@@ -42,14 +42,26 @@ export async function waitForEditor(app: App): Promise<void> {
   );
 }
 
-// The drawn line holding the first occurrence of `text` in the document.
-export function lineElement(app: App, text: string): Promise<WebElement> {
+// Scrolls the first occurrence of `text` in the document to the middle of
+// the editor and waits until it is drawn there.
+export async function scrollToText(app: App, text: string): Promise<void> {
+  await inPage(
+    app,
+    `const v = window.veloraEditor;
+     const pos = v.state.doc.toString().indexOf(args[0]);
+     v.dispatch({ effects: window.veloraBench.EditorView.scrollIntoView(pos, { y: "center" }) });
+     ${NEXT_FRAME} ${NEXT_FRAME}`,
+    text,
+  );
+}
+
+// The drawn line holding the first occurrence of `text` in the document,
+// scrolled into view.
+export async function lineElement(app: App, text: string): Promise<WebElement> {
+  await scrollToText(app, text);
   return app.driver.executeScript<WebElement>(
     `const v = window.veloraEditor;
-     const pos = v.state.doc.toString().indexOf(arguments[0]);
-     if (pos < 0) return null;
-     v.dispatch({ effects: window.veloraBench.EditorView.scrollIntoView(pos, { y: "center" }) });
-     const { node } = v.domAtPos(pos);
+     const { node } = v.domAtPos(v.state.doc.toString().indexOf(arguments[0]));
      const el = node.nodeType === 1 ? node : node.parentElement;
      return el.closest(".cm-line");`,
     text,
