@@ -78,6 +78,8 @@ const code = {
     background: "color-mix(in srgb, var(--bg-code) 88%, transparent)",
     borderLeft: border,
     borderRight: border,
+    // Keeps the code off its frame.
+    padding: "0 12px",
   },
   ".cm-velora-code-block-first": {
     borderTop: border,

@@ -171,6 +171,8 @@ describe("input-method composition", () => {
     ["a heading line", "中見出しのサンプル（H2）"],
     ["a task item", "未完了タスク（クリックでトグル）"],
     ["a quote", "引用ブロックのサンプル。"],
+    ["a strong span", "太字（ボ"],
+    ["a table row above a picture", "| ぶどう | 紫 | 3 |"],
   ])("composing at the end of %s commits the text once, with the caret after it", async (name, anchorText) => {
     const original = (await editorSnapshot(app)).doc;
     await app.screenshot(`ime-before-${name.replace(/ /g, "-")}`);
@@ -179,6 +181,8 @@ describe("input-method composition", () => {
     const at = original.indexOf(anchorText) + anchorText.length;
     expect(result.doc).toBe(original.slice(0, at) + "日本" + original.slice(at));
     expect(result.head).toBe(at + 2);
-    for (const step of result.seen) expect(step.nodeOk).toBe(true);
+    // The editor took it as a composition, and kept the composed text node
+    // (and so the input method's hold on it) through every step.
+    for (const step of result.seen) expect(step).toMatchObject({ composing: true, nodeOk: true });
   });
 });
