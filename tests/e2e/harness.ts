@@ -96,10 +96,21 @@ export async function quitAll(): Promise<void> {
 // Last resort when the test process itself ends: no stray driver or program.
 const strayGroups = new Set<number>();
 const snapshotDirs: string[] = [];
-process.on("exit", () => {
+function killStrays(): void {
   for (const group of strayGroups) killGroup(group, "SIGKILL");
   for (const dir of snapshotDirs) rmSync(dir, { recursive: true, force: true });
-});
+}
+process.on("exit", killStrays);
+// The drivers run in sessions of their own: an interrupted run must end them
+// itself, or they would outlive it.
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"] as const) {
+  process.once(signal, () => {
+    killStrays();
+    // A test worker cannot exit through process.exit (the runner takes it
+    // over and waits for a parent that is gone).
+    process.kill(process.pid, "SIGKILL");
+  });
+}
 
 // The tree is shared: someone may relink build/host/velora-md while tests
 // run. Every launch of one test run starts the same copy of the program.
@@ -302,7 +313,9 @@ async function startDriver(dataDir: string, extraEnv: Record<string, string>): P
   for (let attempt = 0; attempt < 3; attempt += 1) {
     const port = await freePort();
     const chunks: string[] = [];
-    const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+    // setpriv: should this process die without cleaning up, the driver
+    // goes with it instead of lingering in its own session.
+    const child = spawn("setpriv", ["--pdeathsig", "KILL", "WebKitWebDriver", `--port=${port}`], {
       // Own process group: the program the driver starts joins it, so one
       // kill ends both even when the driver cannot clean up.
       detached: true,

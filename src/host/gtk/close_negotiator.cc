@@ -46,6 +46,7 @@ struct CloseNegotiator::PendingQuestion {
 CloseNegotiator::CloseNegotiator(GtkWindow* window, WebKitWebView* view, WebKitUserContentManager* content)
     : window_(window),
       view_(view),
+      content_(content),
       delete_event_(window, "delete-event", G_CALLBACK(on_delete_event), this),
       view_close_(view, "close", G_CALLBACK(on_view_close), this),
       close_message_(content, close_message_signal().c_str(), G_CALLBACK(on_close_message), this),
@@ -54,7 +55,10 @@ CloseNegotiator::CloseNegotiator(GtkWindow* window, WebKitWebView* view, WebKitU
   route_window_close(content);
 }
 
-CloseNegotiator::~CloseNegotiator() { forget_question(); }
+CloseNegotiator::~CloseNegotiator() {
+  forget_question();
+  webkit_user_content_manager_unregister_script_message_handler(content_, std::string(kCloseHandlerName).c_str());
+}
 
 gboolean CloseNegotiator::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
   auto* negotiator = static_cast<CloseNegotiator*>(self);
@@ -82,14 +86,13 @@ void CloseNegotiator::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpo
   if (event == WEBKIT_LOAD_FINISHED) negotiator->page_loaded_ = true;
 }
 
-gboolean CloseNegotiator::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                                    gpointer self) {
+void CloseNegotiator::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                                gpointer self) {
   write_log_line("host", reason == WEBKIT_WEB_PROCESS_CRASHED ? "web process crashed" : "web process terminated");
   auto* negotiator = static_cast<CloseNegotiator*>(self);
   negotiator->page_loaded_ = false;
   // A question the dead page can no longer answer must not hold the close.
   if (negotiator->question_ != nullptr) negotiator->close_now();
-  return FALSE;
 }
 
 void CloseNegotiator::ask_page() {

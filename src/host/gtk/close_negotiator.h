@@ -33,7 +33,7 @@ class CloseNegotiator {
   static void on_view_close(WebKitWebView*, gpointer self);
   static gboolean on_close_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-  static gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_page_answered(GObject* view, GAsyncResult* result, gpointer question);
   static gboolean on_answer_overdue(gpointer self);
 
@@ -43,6 +43,7 @@ class CloseNegotiator {
 
   GtkWindow* window_;
   WebKitWebView* view_;
+  WebKitUserContentManager* content_;
   bool close_allowed_ = false;
   bool page_loaded_ = false;
   PendingQuestion* question_ = nullptr;  // owned by the running async call
