@@ -118,9 +118,9 @@ describe("incremental table decorations", () => {
       const context = () => `seed ${seed}\n${history.join("\n")}\n--- doc:\n${state.doc}`;
       check(state, context);
       for (let step = 0; step < 40; step++) {
-        const spec = randomStep(rnd, state);
-        history.push(JSON.stringify(spec));
-        state = state.update(spec).state;
+        const change = randomStep(rnd, state);
+        history.push(JSON.stringify(change));
+        state = state.update(change).state;
         check(state, context);
       }
     }
@@ -144,9 +144,9 @@ describe("incremental table decorations", () => {
           history.push(`parse to ${upto}`);
           ensureSyntaxTree(state, upto, 1e9);
         }
-        const spec = randomStep(rnd, state);
-        history.push(JSON.stringify(spec));
-        state = state.update(spec).state;
+        const change = randomStep(rnd, state);
+        history.push(JSON.stringify(change));
+        state = state.update(change).state;
         check(state, context);
       }
     }
