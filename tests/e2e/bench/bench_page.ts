@@ -86,9 +86,8 @@ view.setState(state);
 await nextFrame();
 done({ openMs: performance.now() - started });`;
 
-// Types characters one by one in the middle of every open document, taking
-// turns between the editors so that all see the same machine load. Before
-// typing, each editor's syntax tree is brought to the same point (past the
+// Types characters one by one in the middle of every open document (taking
+// turns when several are open). Before typing, each editor's syntax tree is brought to the same point (past the
 // middle), as after the user has scrolled there. For each character: the
 // editor's own work (the dispatch, which runs the state update and the view
 // update, plus the layout measure of the next frame) and the time from the
@@ -136,9 +135,14 @@ for (const [kind, r] of Object.entries(results)) {
 }
 done(out);`;
 
-export const CLOSE_OVERLAYS = `
+// Closes what OPEN_DOCUMENT opened; the program's own editor is left with
+// an empty text, so that no large document stays in memory.
+export const CLOSE_DOCUMENTS = `
 const done = arguments[0];
-for (const [kind, view] of Object.entries(window.__benchViews ?? {})) if (kind !== "full") view.destroy();
+for (const [kind, view] of Object.entries(window.__benchViews ?? {})) {
+  if (kind === "full") view.setState(window.veloraBench.createEditorState(""));
+  else view.destroy();
+}
 document.querySelectorAll(".bench-overlay").forEach((box) => box.remove());
 window.__benchViews = {};
 done(null);`;

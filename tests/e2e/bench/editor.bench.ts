@@ -4,15 +4,18 @@
 // Run with scripts/editor_bench.sh.
 import { afterAll, test } from "vitest";
 import { type App, launchApp, quitAll } from "../harness";
-import { CLOSE_OVERLAYS, GENERATE_DOCUMENT, OPEN_DOCUMENT, TYPE_IN_MIDDLE } from "./bench_page";
+import { CLOSE_DOCUMENTS, GENERATE_DOCUMENT, OPEN_DOCUMENT, TYPE_IN_MIDDLE } from "./bench_page";
 
 // BENCH_SIZES_MB="1" runs one size only.
 const SIZES_MB = (process.env.BENCH_SIZES_MB ?? "1,10").split(",").map(Number);
-const KEYSTROKES = 200;
-// The hybrid editor against the bare one; "full+onChange" adds what the
-// application shell asks of every change: the whole text.
-const KINDS = ["bare", "full", "full+onChange"] as const;
-type Kind = (typeof KINDS)[number];
+const KEYSTROKES = Number(process.env.BENCH_KEYSTROKES ?? 200);
+// The hybrid editor against the bare one. "full+onChange" adds what the
+// application shell asks of every change, the whole text; at 10 MB that
+// alone takes seconds per keystroke, so it runs only when asked for:
+// BENCH_KINDS="bare,full,full+onChange" (any subset).
+const ALL_KINDS = ["bare", "full", "full+onChange"] as const;
+type Kind = (typeof ALL_KINDS)[number];
+const KINDS = ALL_KINDS.filter((kind) => (process.env.BENCH_KINDS ?? "bare,full").split(",").includes(kind));
 
 interface Figures {
   openMs: number;
@@ -29,25 +32,47 @@ function quantile(values: number[], q: number): number {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
+// The benchmark's own progress, on stderr, so a slow phase shows itself.
+async function phase<T>(name: string, run: () => Promise<T>): Promise<T> {
+  const started = Date.now();
+  const result = await run();
+  process.stderr.write(`  [${name}: ${((Date.now() - started) / 1000).toFixed(1)} s]\n`);
+  return result;
+}
+
 async function open(app: App, kind: Kind): Promise<number> {
-  const { openMs } = await app.driver.executeAsyncScript<{ openMs: number }>(OPEN_DOCUMENT, kind);
+  const { openMs } = await phase(`open ${kind}`, () =>
+    app.driver.executeAsyncScript<{ openMs: number }>(OPEN_DOCUMENT, kind),
+  );
   return openMs;
 }
 
-// Opens the current document in both editors, then types in both by turns.
+// One editor at a time holds the document, as in use: two or three large
+// documents in one page would mostly measure the garbage collector. The
+// editors take turns in rounds so that changes in machine load spread over
+// all of them.
+const ROUNDS = 2;
+
 async function measure(app: App, keystrokes: number): Promise<Record<Kind, Figures>> {
-  const openMs = {} as Record<Kind, number>;
-  for (const kind of KINDS) openMs[kind] = await open(app, kind);
-  const typed = await app.driver.executeAsyncScript<Record<Kind, { work: number[]; frame: number[] }>>(
-    TYPE_IN_MIDDLE,
-    keystrokes,
-  );
-  await app.driver.executeAsyncScript(CLOSE_OVERLAYS);
+  const samples = {} as Record<Kind, { open: number[]; work: number[]; frame: number[] }>;
+  for (const kind of KINDS) samples[kind] = { open: [], work: [], frame: [] };
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const kind of KINDS) {
+      samples[kind].open.push(await open(app, kind));
+      const count = Math.ceil(keystrokes / ROUNDS);
+      const typed = await phase(`type ${count} in ${kind}`, () =>
+        app.driver.executeAsyncScript<Record<string, { work: number[]; frame: number[] }>>(TYPE_IN_MIDDLE, count),
+      );
+      samples[kind].work.push(...typed[kind].work);
+      samples[kind].frame.push(...typed[kind].frame);
+      await app.driver.executeAsyncScript(CLOSE_DOCUMENTS);
+    }
+  }
   const figures = {} as Record<Kind, Figures>;
   for (const kind of KINDS) {
-    const { work, frame } = typed[kind];
+    const { open: opens, work, frame } = samples[kind];
     figures[kind] = {
-      openMs: openMs[kind],
+      openMs: Math.min(...opens),
       workMedian: quantile(work, 0.5),
       workP95: quantile(work, 0.95),
       frameMedian: quantile(frame, 0.5),
@@ -59,17 +84,18 @@ async function measure(app: App, keystrokes: number): Promise<Record<Kind, Figur
 
 const ms = (value: number) => value.toFixed(2).padStart(9);
 
-function report(sizeMb: number, info: { bytes: number; lines: number }, figures: Record<Kind, Figures>): void {
+function report(sizeMb: number, info: { bytes: number; lines: number }, figures: Partial<Record<Kind, Figures>>): void {
   const rows = [
-    `editor benchmark: ${sizeMb} MB (${info.bytes} bytes, ${info.lines} lines), ${KEYSTROKES} keystrokes in the middle, by turns`,
-    `                   open(ms)  work-med  work-p95  frame-med frame-p95`,
+    `editor benchmark: ${sizeMb} MB (${info.bytes} bytes, ${info.lines} lines), ${KEYSTROKES} keystrokes in the middle, ${ROUNDS} rounds`,
+    `                  open-best work-med  work-p95  frame-med frame-p95  (ms)`,
   ];
   for (const kind of KINDS) {
-    const f = figures[kind];
+    const f = figures[kind]!;
     rows.push(`  ${kind.padEnd(14)} ${ms(f.openMs)} ${ms(f.workMedian)} ${ms(f.workP95)} ${ms(f.frameMedian)} ${ms(f.frameP95)}`);
   }
-  for (const kind of ["full", "full+onChange"] as const) {
-    const ratio = (key: keyof Figures) => (figures[kind][key] / figures.bare[key]).toFixed(2).padStart(8) + "x";
+  for (const kind of KINDS) {
+    if (kind === "bare" || !figures.bare) continue;
+    const ratio = (key: keyof Figures) => (figures[kind]![key] / figures.bare![key]).toFixed(2).padStart(8) + "x";
     const label = `${kind}/bare`.padEnd(19);
     rows.push(`  ${label}${ratio("openMs")} ${ratio("workMedian")} ${ratio("workP95")} ${ratio("frameMedian")} ${ratio("frameP95")}`);
   }
