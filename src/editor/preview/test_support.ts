@@ -42,7 +42,7 @@ function describeValue(value: { spec: Record<string, unknown> }): string {
   const spec = value.spec;
   const widget = spec.widget;
   if (widget instanceof TableWidget) {
-    return `table@${widget.tableFrom} ${JSON.stringify(widget.parsed)}${spec.block ? " block" : ""}`;
+    return `table+${widget.startInLine} ${JSON.stringify(widget.parsed)}${spec.block ? " block" : ""}`;
   }
   if (widget) return `${widget.constructor.name} ${JSON.stringify(widget)}`;
   const attributes = spec.attributes as { class?: string } | undefined;

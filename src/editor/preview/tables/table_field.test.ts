@@ -7,7 +7,7 @@ import { tableDecorations } from "./table_field";
 // "# Title" 0-7; the table 8-33: "| a | b |" 8-17, "|---|---|" 18-27,
 // "| 1 |" 28-33; an empty line at 34; "after" 35-40.
 const doc = "# Title\n| a | b |\n|---|---|\n| 1 |\n\nafter";
-const drawn = ['8-33 table@8 {"headers":["a","b"],"rows":[["1"]]} block'];
+const drawn = ['8-33 table+0 {"headers":["a","b"],"rows":[["1"]]} block'];
 const dim = "cm-velora-mark";
 const source = [
   "8-8 cm-velora-table-row cm-velora-table-header",
@@ -43,16 +43,16 @@ describe("table decorations", () => {
   });
 
   it.each([
-    ["indented", "  | a |\n  |---|\n  | 1 |", '0-23 table@2 {"headers":["a"],"rows":[["1"]]} block'],
-    ["in a list item", "- item\n  | a |\n  |---|\n  | 1 |", '7-30 table@9 {"headers":["a"],"rows":[["1"]]} block'],
+    ["indented", "  | a |\n  |---|\n  | 1 |", '0-23 table+2 {"headers":["a"],"rows":[["1"]]} block'],
+    ["in a list item", "- item\n  | a |\n  |---|\n  | 1 |", '7-30 table+2 {"headers":["a"],"rows":[["1"]]} block'],
     // The quote marks before the rows are not cells.
-    ["in a quote", "> | a | b |\n> |---|---|\n> | 1 | 2 |", '0-35 table@2 {"headers":["a","b"],"rows":[["1","2"]]} block'],
+    ["in a quote", "> | a | b |\n> |---|---|\n> | 1 | 2 |", '0-35 table+2 {"headers":["a","b"],"rows":[["1","2"]]} block'],
   ])("draws a table %s over its whole lines", (_kind, text, expected) => {
     expect(tablesAt(`${text}\n\nz`, text.length + 2)).toEqual([expected]);
   });
 
   it("takes a caret on the indentation before the table for outside it", () => {
-    expect(tablesAt("  | a |\n  |---|\n  | 1 |", 0)).toEqual(['0-23 table@2 {"headers":["a"],"rows":[["1"]]} block']);
+    expect(tablesAt("  | a |\n  |---|\n  | 1 |", 0)).toEqual(['0-23 table+2 {"headers":["a"],"rows":[["1"]]} block']);
   });
 
   it("draws again, with the new text, once the caret leaves a table edited as source", () => {
@@ -61,7 +61,7 @@ describe("table decorations", () => {
     expect(describeSet(state.field(tableDecorations))).toContain("28-28 cm-velora-table-row");
     state = state.update({ selection: { anchor: state.doc.length } }).state;
     expect(describeSet(state.field(tableDecorations))).toEqual([
-      '8-34 table@8 {"headers":["a","b"],"rows":[["1x"]]} block',
+      '8-34 table+0 {"headers":["a","b"],"rows":[["1x"]]} block',
     ]);
   });
 });

@@ -1,8 +1,11 @@
 import {
-  type EditorSelection,
   type EditorState,
+  MapMode,
   type Range,
+  type RangeSet,
   RangeSetBuilder,
+  RangeValue,
+  type Text,
   type Transaction,
 } from "@codemirror/state";
 import { syntaxTree } from "@codemirror/language";
@@ -11,39 +14,60 @@ import type { SyntaxNode, Tree } from "@lezer/common";
 import { DecorationCollector, selectionTouches } from "../live_layer";
 import { changedRegions } from "./changed_regions";
 import { type ParsedTable, parseTable } from "./parse_table";
-import { decorateTable, tableBlock, tableText } from "./table_rule";
+import { decorateTable, tableText } from "./table_rule";
 
-/** One table of the document and what it currently shows. */
-export interface TableEntry {
-  /** The table node's extent. */
+// The tables are kept in a range set, like the decorations: mapping a set
+// through a change leaves the parts away from it as they are, so a
+// keystroke costs what lies near it, not what the whole document holds.
+
+/** What the index remembers of a table; the table's extent is where it is stored. */
+class TableMark extends RangeValue {
+  // A table whose own lines a change touched is taken from the tree anew,
+  // so a mark only ever moves with the text in front of it.
+  mapMode = MapMode.Simple;
+
+  constructor(
+    readonly touched: boolean,
+    /** The cells, once needed: a table first met under the caret is not parsed. */
+    readonly parsed: ParsedTable | null | undefined,
+  ) {
+    super();
+  }
+}
+
+/** Every table of the tree the decorations were made from. */
+export interface TableIndex {
+  readonly tree: Tree;
+  readonly tables: RangeSet<TableMark>;
+  readonly decorations: DecorationSet;
+}
+
+/** A table of the index at its place in one of the two texts. */
+interface Found {
   readonly from: number;
   readonly to: number;
-  readonly touched: boolean;
-  /** The cells, once needed: a table first met under the caret is not parsed. */
-  readonly parsed: ParsedTable | null | undefined;
+  readonly mark: TableMark;
+}
+
+/** A span of whole lines holding a table's decorations. */
+interface Span {
+  readonly from: number;
+  readonly to: number;
+}
+
+interface Decorated {
+  readonly mark: Range<TableMark>;
   /** Sorted, all on the table's own lines. */
   readonly ranges: readonly Range<Decoration>[];
 }
 
-/** Every table of the tree the decorations were made from, in document order. */
-export interface TableIndex {
-  readonly tree: Tree;
-  readonly entries: readonly TableEntry[];
-  readonly decorations: DecorationSet;
-}
-
-function entryFor(state: EditorState, table: SyntaxNode, known?: ParsedTable | null): TableEntry {
+function decorated(state: EditorState, table: SyntaxNode, known?: ParsedTable | null): Decorated {
   let parsed = known;
   const parse = () => (parsed === undefined ? (parsed = parseTable(tableText(state, table))) : parsed);
   const out = new DecorationCollector();
   decorateTable(out, state, table, parse);
-  return {
-    from: table.from,
-    to: table.to,
-    touched: selectionTouches(state, table.from, table.to),
-    parsed,
-    ranges: out.sorted(),
-  };
+  const touched = selectionTouches(state, table.from, table.to);
+  return { mark: new TableMark(touched, parsed).range(table.from, table.to), ranges: out.sorted() };
 }
 
 /** Tables touching from..to. Tables sit only in block containers, so nothing else is entered. */
@@ -68,121 +92,123 @@ function tableNodeAt(tree: Tree, from: number): SyntaxNode | null {
   return null;
 }
 
-function setOf(entries: readonly TableEntry[]): DecorationSet {
-  const builder = new RangeSetBuilder<Decoration>();
-  for (const entry of entries) {
-    for (const range of entry.ranges) builder.add(range.from, range.to, range.value);
-  }
-  return builder.finish();
+/** The indexed tables touching from..to, ends included. */
+function tablesAround(tables: RangeSet<TableMark>, from: number, to: number): Found[] {
+  const found: Found[] = [];
+  tables.between(from, to, (tableFrom, tableTo, mark) => {
+    found.push({ from: tableFrom, to: tableTo, mark });
+  });
+  return found;
+}
+
+function footprint(doc: Text, from: number, to: number): Span {
+  return { from: doc.lineAt(from).from, to: doc.lineAt(to > from ? to - 1 : from).to };
+}
+
+/** The set with what lies inside `cleared` and `drop` accepts taken out and `added` put in. */
+function replaced<T extends RangeValue>(
+  set: RangeSet<T>,
+  cleared: readonly Span[],
+  added: readonly Range<T>[],
+  drop: (value: T) => boolean = () => true,
+): RangeSet<T> {
+  if (cleared.length === 0 && added.length === 0) return set;
+  return set.update({
+    add: added,
+    sort: true,
+    filterFrom: Math.min(...cleared.map((span) => span.from)),
+    filterTo: Math.max(...cleared.map((span) => span.to)),
+    filter: (from, to, value) => !(drop(value) && cleared.some((span) => from >= span.from && to <= span.to)),
+  });
 }
 
 export function indexTables(state: EditorState): TableIndex {
   const tree = syntaxTree(state);
-  const entries: TableEntry[] = [];
-  forEachTable(tree, 0, tree.length, (table) => entries.push(entryFor(state, table)));
-  return { tree, entries, decorations: setOf(entries) };
-}
-
-/** An untouched table moved by `by`. A drawn table gets a widget that knows its new start. */
-function moved(entry: TableEntry, by: number): TableEntry {
-  if (by === 0) return entry;
-  const from = entry.from + by;
-  const drawn = !entry.touched && entry.parsed;
-  const ranges = entry.ranges.map((range) =>
-    drawn
-      ? tableBlock(drawn, from, range.from + by, range.to + by)
-      : range.value.range(range.from + by, range.to + by),
-  );
-  return { ...entry, from, to: entry.to + by, ranges };
-}
-
-/**
- * A table whose text did not change, moved by `by`, and redecorated if the
- * selection entered or left it. Null when the tree has no such table,
- * which would mean the index went wrong.
- */
-function carried(state: EditorState, tree: Tree, entry: TableEntry, by: number): TableEntry | null {
-  const from = entry.from + by;
-  if (selectionTouches(state, from, entry.to + by) === entry.touched) return moved(entry, by);
-  const table = tableNodeAt(tree, from);
-  return table && entryFor(state, table, entry.parsed);
-}
-
-/** Indices of the entries a selection touches (entries are disjoint and sorted). */
-function touchedBy(entries: readonly TableEntry[], selection: EditorSelection): number[] {
-  const found: number[] = [];
-  for (const range of selection.ranges) {
-    let low = 0;
-    let high = entries.length;
-    while (low < high) {
-      const mid = (low + high) >> 1;
-      if (entries[mid].to < range.from) low = mid + 1;
-      else high = mid;
-    }
-    for (let i = low; i < entries.length && entries[i].from <= range.to; i++) found.push(i);
-  }
-  return found;
-}
-
-// The lines an entry's decorations lie on.
-function footprint(state: EditorState, entry: TableEntry) {
-  const from = state.doc.lineAt(entry.from).from;
-  const to = state.doc.lineAt(entry.to > entry.from ? entry.to - 1 : entry.from).to;
-  return { from, to };
-}
-
-/** Same text, same tree, another selection: only tables it entered or left change. */
-function reselect(index: TableIndex, tr: Transaction): TableIndex | null {
-  const before = touchedBy(index.entries, tr.startState.selection);
-  const after = touchedBy(index.entries, tr.state.selection);
-  if (before.length === after.length && before.every((i, k) => after[k] === i)) return index;
-  const entries = index.entries.slice();
-  let decorations = index.decorations;
-  for (const i of new Set([...before, ...after])) {
-    const entry = carried(tr.state, index.tree, entries[i], 0);
-    if (!entry) return null;
-    if (entry === entries[i]) continue;
-    const lines = footprint(tr.state, entry);
-    decorations = decorations.update({
-      filterFrom: lines.from,
-      filterTo: lines.to,
-      filter: (from, to) => from < lines.from || to > lines.to,
-      add: entry.ranges,
-    });
-    entries[i] = entry;
-  }
-  return { tree: index.tree, entries, decorations };
-}
-
-/**
- * New text or a new tree: tables outside the changed regions are carried
- * over (moved if after the edit), those inside are taken from the tree anew.
- */
-function reparse(index: TableIndex, tr: Transaction, tree: Tree): TableIndex | null {
-  const { state } = tr;
-  const regions = changedRegions({
-    treeA: index.tree,
-    treeB: tree,
-    docA: tr.startState.doc,
-    docB: state.doc,
-    changes: tr.changes,
+  const tables = new RangeSetBuilder<TableMark>();
+  const decorations = new RangeSetBuilder<Decoration>();
+  forEachTable(tree, 0, tree.length, (table) => {
+    const { mark, ranges } = decorated(state, table);
+    tables.add(mark.from, mark.to, mark.value);
+    for (const range of ranges) decorations.add(range.from, range.to, range.value);
   });
-  let editEndA = Infinity;
-  tr.changes.iterChangedRanges((_fromA, toA) => (editEndA = toA));
-  const delta = tr.changes.newLength - tr.changes.length;
+  return { tree, tables: tables.finish(), decorations: decorations.finish() };
+}
 
-  const entries: TableEntry[] = [];
-  for (const entry of index.entries) {
-    if (regions.some((region) => entry.from <= region.toA && entry.to >= region.fromA)) continue;
-    const kept = carried(state, tree, entry, entry.from >= editEndA ? delta : 0);
-    if (!kept) return null;
-    entries.push(kept);
+/**
+ * The index after a transaction. Tables in the regions where the two trees
+ * differ are taken from the new tree; tables whose lines an edit touched,
+ * or that the selection entered or left, are redecorated; every other table
+ * keeps its decorations, moved along with the text. Null when the tree has
+ * no table where the index expects one, which would mean the index went wrong.
+ */
+function advance(index: TableIndex, tr: Transaction, tree: Tree): TableIndex | null {
+  const { state, changes } = tr;
+  const docA = tr.startState.doc;
+  const regions =
+    tr.docChanged || tree !== index.tree
+      ? changedRegions({ treeA: index.tree, treeB: tree, docA, docB: state.doc, changes })
+      : [];
+
+  // Old tables whose decorations go, by where they stood before the change.
+  const doomed = new Map<TableMark, Found>();
+  for (const region of regions) {
+    for (const found of tablesAround(index.tables, region.fromA, region.toA)) doomed.set(found.mark, found);
+  }
+  // A table beside an insertion cannot just be moved: a range starting
+  // right at the insertion stays in front of the inserted text.
+  const reached: Found[] = [];
+  let editEndA = Infinity;
+  changes.iterChangedRanges((fromA, toA) => {
+    editEndA = toA;
+    for (const found of tablesAround(index.tables, docA.lineAt(fromA).from, docA.lineAt(toA).to)) {
+      const lines = footprint(docA, found.from, found.to);
+      if (doomed.has(found.mark) || lines.from > toA || lines.to < fromA) continue;
+      doomed.set(found.mark, found);
+      reached.push(found);
+    }
+  });
+  const delta = changes.newLength - changes.length;
+  const mapSpan = (span: Span): Span => ({ from: changes.mapPos(span.from, -1), to: changes.mapPos(span.to, 1) });
+  const cleared = [...doomed.values()].map((found) => mapSpan(footprint(docA, found.from, found.to)));
+
+  // Kept tables the selection entered or left, at their new places.
+  const tables = index.tables.map(changes);
+  const redo = reached.map((found) => {
+    const by = found.from >= editEndA ? delta : 0;
+    return { from: found.from + by, to: found.to + by, mark: found.mark };
+  });
+  const oldSelection = tr.startState.selection.ranges.map(mapSpan);
+  for (const range of [...state.selection.ranges, ...oldSelection]) {
+    for (const found of tablesAround(tables, range.from, range.to)) {
+      if (doomed.has(found.mark) || found.mark.touched === selectionTouches(state, found.from, found.to)) continue;
+      doomed.set(found.mark, found);
+      redo.push(found);
+      cleared.push(footprint(state.doc, found.from, found.to));
+    }
+  }
+
+  const marks: Range<TableMark>[] = [];
+  const ranges: Range<Decoration>[] = [];
+  const add = (next: Decorated) => {
+    marks.push(next.mark);
+    ranges.push(...next.ranges);
+  };
+  for (const found of redo) {
+    const table = tableNodeAt(tree, found.from);
+    if (!table) return null;
+    add(decorated(state, table, found.mark.parsed));
   }
   for (const region of regions) {
-    forEachTable(tree, region.fromB, region.toB, (table) => entries.push(entryFor(state, table)));
+    forEachTable(tree, region.fromB, region.toB, (table) => add(decorated(state, table)));
   }
-  entries.sort((a, b) => a.from - b.from);
-  return { tree, entries, decorations: setOf(entries) };
+  if (cleared.length === 0 && marks.length === 0) {
+    return changes.empty && tree === index.tree ? index : { ...index, tree, tables, decorations: index.decorations.map(changes) };
+  }
+  return {
+    tree,
+    tables: replaced(tables, cleared, marks, (mark) => doomed.has(mark)),
+    decorations: replaced(index.decorations.map(changes), cleared, ranges),
+  };
 }
 
 export function updateTableIndex(index: TableIndex, tr: Transaction): TableIndex {
@@ -190,8 +216,6 @@ export function updateTableIndex(index: TableIndex, tr: Transaction): TableIndex
   // Without an edit a new tree only grows or shrinks at its end, unless the
   // language itself was swapped: then nothing of the old tree holds.
   if (tr.reconfigured && tree !== index.tree) return indexTables(tr.state);
-  let next: TableIndex | null = index;
-  if (tr.docChanged || tree !== index.tree) next = reparse(index, tr, tree);
-  else if (tr.selection) next = reselect(index, tr);
-  return next ?? indexTables(tr.state);
+  if (!tr.docChanged && tree === index.tree && !tr.selection) return index;
+  return advance(index, tr, tree) ?? indexTables(tr.state);
 }

@@ -22,21 +22,12 @@ export function tableText(state: EditorState, table: SyntaxNode): string {
   return rows.join("\n");
 }
 
-/** The drawn table over blockFrom..blockTo, the whole lines of the table at tableFrom. */
-export function tableBlock(
-  parsed: ParsedTable,
-  tableFrom: number,
-  blockFrom: number,
-  blockTo: number,
-): Range<Decoration> {
-  return Decoration.replace({ widget: new TableWidget(parsed, tableFrom), block: true }).range(blockFrom, blockTo);
-}
-
 /** The block that stands in for every line of the table from..to. */
 export function renderedTable(state: EditorState, from: number, to: number, parsed: ParsedTable): Range<Decoration> {
   const first = state.doc.lineAt(from);
   const last = state.doc.lineAt(to > from ? to - 1 : from);
-  return tableBlock(parsed, from, first.from, last.to);
+  const widget = new TableWidget(parsed, from - first.from);
+  return Decoration.replace({ widget, block: true }).range(first.from, last.to);
 }
 
 /**

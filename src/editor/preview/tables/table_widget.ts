@@ -3,10 +3,9 @@ import type { ParsedTable } from "./parse_table";
 
 const rowHeight = 28;
 
-// The widget a drawn element currently stands for. A table that only moved
-// keeps its element (see updateDOM), so a press must ask here for the
-// position rather than use the widget that first drew the element.
-const shownBy = new WeakMap<HTMLElement, TableWidget>();
+// The widget an element currently draws: updateDOM hands an element on to
+// a later widget, whose start in the line may differ.
+const widgetOf = new WeakMap<HTMLElement, TableWidget>();
 
 function cellRow(tag: "th" | "td", texts: readonly string[], width: number): HTMLTableRowElement {
   const row = document.createElement("tr");
@@ -31,15 +30,19 @@ function drawTable(parsed: ParsedTable): HTMLTableElement {
   return table;
 }
 
-/** A table drawn in place of its source lines. */
+/**
+ * A table drawn in place of its source lines. The widget knows nothing of
+ * where it stands: typing above a table moves its decoration without making
+ * a new widget, so the editor can tell at once that the drawing is the same.
+ */
 export class TableWidget extends WidgetType {
-  // Made on the first comparison: a widget recreated because its table moved
-  // is mostly never compared, as only drawn widgets are.
+  // Made on the first comparison only: most widgets are never compared.
   private key: string | undefined;
 
   constructor(
     readonly parsed: ParsedTable,
-    readonly tableFrom: number,
+    /** Where the table starts on its first line: after a quote's ">" or a list item's indentation. */
+    readonly startInLine: number,
   ) {
     super();
   }
@@ -61,14 +64,14 @@ export class TableWidget extends WidgetType {
   }
 
   eq(other: TableWidget): boolean {
-    return other.tableFrom === this.tableFrom && this.sameCells(other);
+    return other.startInLine === this.startInLine && this.sameCells(other);
   }
 
-  // Typing above a table moves it without changing its cells: the drawn
-  // element stays and only learns its new position.
+  // A table whose caret position in the line changed but whose cells did
+  // not keeps its drawn element.
   updateDOM(dom: HTMLElement, _view: EditorView, from: TableWidget): boolean {
     if (!this.sameCells(from)) return false;
-    shownBy.set(dom, this);
+    widgetOf.set(dom, this);
     return true;
   }
 
@@ -81,13 +84,14 @@ export class TableWidget extends WidgetType {
     wrap.className = "cm-velora-table-widget-wrap";
     wrap.title = "クリックで表を編集（ソース表示）";
     wrap.appendChild(drawTable(this.parsed));
-    shownBy.set(wrap, this);
+    widgetOf.set(wrap, this);
     wrap.addEventListener("mousedown", (event) => {
-      // The press is the widget's: the caret goes into the table, whose
-      // source then replaces the drawing.
+      // The press is the widget's: the caret goes to the table's start, whose
+      // source then replaces the drawing. The element is asked where it
+      // stands now, since text above may have moved it since it was drawn.
       event.preventDefault();
-      const widget = shownBy.get(wrap) ?? this;
-      view.dispatch({ selection: { anchor: widget.tableFrom }, scrollIntoView: true });
+      const startInLine = (widgetOf.get(wrap) ?? this).startInLine;
+      view.dispatch({ selection: { anchor: view.posAtDOM(wrap) + startInLine }, scrollIntoView: true });
       view.focus();
     });
     return wrap;
