@@ -74,22 +74,28 @@ describe("liveDecorationLayer", () => {
     ["mark visibility", true, (view, marks) => view.dispatch({ effects: marks.reconfigure(markVisibility.of(true)) })],
     ["same mark visibility", false, (view, marks) => view.dispatch({ effects: marks.reconfigure(markVisibility.of(false)) })],
     ["unrelated effect", false, (view) => view.dispatch({ effects: unrelated.of(null) })],
-    [
-      // The parser hands over more of a long document later, with no other change.
-      "tree grown by the parser",
-      true,
-      (view) => {
-        expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
-        ensureSyntaxTree(view.state, view.state.doc.length, 10_000);
-        view.dispatch({ effects: unrelated.of(null) });
-      },
-    ],
   ];
 
   it.each(updates)("after a %s rebuilds: %s", (_name, rebuilds, update) => {
     const { view, marks, builds } = countingView("# one\n\ntwo\n\n".repeat(20_000));
     const before = builds();
     update(view, marks);
+    expect(builds() - before).toBe(rebuilds ? 1 : 0);
+    view.destroy();
+  });
+
+  // The parser hands over more of a long document later, with no other
+  // change. That matters only where the old tree stopped short of the
+  // viewport: the parse of a new state covers its first 3000 characters.
+  it.each([
+    ["short lines: the first tree already reaches past the viewport", "# one\n\ntwo\n\n", false],
+    ["long lines: the first tree ends inside the viewport", `# one\n\n${"word ".repeat(200)}\n\n`, true],
+  ])("after a tree grown by the parser (%s) rebuilds: %s", (_name, unit, rebuilds) => {
+    const { view, builds } = countingView(unit.repeat(20_000));
+    const before = builds();
+    expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    ensureSyntaxTree(view.state, view.state.doc.length, 10_000);
+    view.dispatch({ effects: unrelated.of(null) });
     expect(builds() - before).toBe(rebuilds ? 1 : 0);
     view.destroy();
   });

@@ -115,16 +115,29 @@ export interface LiveLayer {
   readonly decorations: DecorationSet;
 }
 
+/**
+ * Whether the parser, working ahead in the background, handed over a tree
+ * that draws the viewport differently. Without this, constructs scrolled
+ * into view before the parser got there would stay unstyled until the next
+ * edit. Only the old tree's last top-level block can have been cut short;
+ * everything before it is final, so a tree that grew beyond the viewport
+ * changes nothing drawn, and a keystroke's parse going on far below costs
+ * no rebuild.
+ */
+function treeChangedInView(update: ViewUpdate): boolean {
+  const before = syntaxTree(update.startState);
+  if (before === syntaxTree(update.state)) return false;
+  const lastBlock = before.topNode.lastChild;
+  return !lastBlock || lastBlock.from <= update.view.viewport.to;
+}
+
 function needsRebuild(update: ViewUpdate): boolean {
   return (
     update.docChanged ||
     update.viewportChanged ||
     update.selectionSet ||
     update.startState.facet(markVisibility) !== update.state.facet(markVisibility) ||
-    // The parser works ahead in the background and hands over a larger tree
-    // without any other change; without this, constructs scrolled into view
-    // before the parser got there would stay unstyled until the next edit.
-    syntaxTree(update.startState) !== syntaxTree(update.state)
+    treeChangedInView(update)
   );
 }
 
