@@ -106,6 +106,12 @@ test("editor against a bare Markdown editor", async () => {
   const app = await launchApp();
   await app.driver.manage().setTimeouts({ script: 900_000 });
   await app.driver.wait(() => app.driver.executeScript<boolean>("return !!window.veloraEditor;"), 30_000);
+  // The sidebars go: the outline list of a 10 MB document re-renders thousands
+  // of entries at each rebuild, which is the sidebar's cost, not the editor's.
+  // The outline itself is still extracted, as in use.
+  await app.driver.executeScript(
+    "const s = window.veloraStores.layout.getState(); s.setLeftSidebarOpen(false); s.setRightSidebarOpen(false);",
+  );
   // Warm both code paths up on a small document first.
   await app.driver.executeAsyncScript(GENERATE_DOCUMENT, 20_000);
   await measure(app, 20);
