@@ -8,6 +8,7 @@ import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
 import { GFM } from "@lezer/markdown";
 import { LayoutStore } from "../workbench/layout_store";
+import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
 import { editorTheme } from "./editor_theme";
@@ -49,7 +50,9 @@ export function createEditorState(text: string, onChange?: (text: string) => voi
     doc: text,
     extensions: [
       history({ minDepth: 100, newGroupDelay: 500 }),
-      drawSelection({ cursorBlinkRate: 1200 }),
+      // The cursor blinks by its own timer, not by the drawn cursor's
+      // animation (see cursor_blink.ts).
+      [drawSelection({ cursorBlinkRate: 0 }), cursorBlink(1200)],
       dropCursor(),
       EditorView.lineWrapping,
       keymap.of(editorKeyBindings),
