@@ -47,25 +47,72 @@ async function open(app: App, kind: Kind): Promise<number> {
   return openMs;
 }
 
-// One editor at a time holds the document, as in use: two or three large
-// documents in one page would mostly measure the garbage collector. The
-// editors take turns in rounds so that changes in machine load spread over
-// all of them.
+// Each editor's turn runs in a freshly started program holding one large
+// document: the web process's allocator can stall for minutes under the
+// garbage of earlier large documents, which would measure nothing of the
+// editors. The editors take turns in rounds so that changes in machine load
+// spread over all of them.
 const ROUNDS = 2;
+const OPENS_PER_TURN = 3;
 
-async function measure(app: App, keystrokes: number): Promise<Record<Kind, Figures>> {
-  const samples = {} as Record<Kind, { open: number[]; work: number[]; frame: number[] }>;
+interface Turn {
+  open: number[];
+  work: number[];
+  frame: number[];
+}
+
+async function startProgram(): Promise<App> {
+  const app = await launchApp();
+  await app.driver.manage().setTimeouts({ script: 900_000 });
+  await app.driver.wait(() => app.driver.executeScript<boolean>("return !!window.veloraEditor;"), 30_000);
+  // The sidebars go: the outline list of a 10 MB document re-renders thousands
+  // of entries at each rebuild, which is the sidebar's cost, not the editor's.
+  // The outline itself is still extracted, as in use.
+  await app.driver.executeScript(
+    "const s = window.veloraStores.layout.getState(); s.setLeftSidebarOpen(false); s.setRightSidebarOpen(false);",
+  );
+  return app;
+}
+
+async function typeIn(app: App, kind: Kind, count: number): Promise<{ work: number[]; frame: number[] }> {
+  const typed = await phase(`type ${count} in ${kind}`, () =>
+    app.driver.executeAsyncScript<Record<string, { work: number[]; frame: number[] }>>(TYPE_IN_MIDDLE, count),
+  );
+  await app.driver.executeAsyncScript(CLOSE_DOCUMENTS);
+  return typed[kind];
+}
+
+/** One editor's turn: warmed up on a small document, then opened and typed in. */
+async function turn(kind: Kind, bytes: number, keystrokes: number): Promise<Turn> {
+  const app = await startProgram();
+  try {
+    await app.driver.executeAsyncScript(GENERATE_DOCUMENT, 20_000);
+    await open(app, kind);
+    await typeIn(app, kind, 10);
+    await app.driver.executeAsyncScript(GENERATE_DOCUMENT, bytes);
+    // Opening is quick, and its time swings with the garbage collector:
+    // the document is opened a few times and every time is kept.
+    const opens: number[] = [];
+    for (let i = 1; i < OPENS_PER_TURN; i++) {
+      opens.push(await open(app, kind));
+      await app.driver.executeAsyncScript(CLOSE_DOCUMENTS);
+    }
+    opens.push(await open(app, kind));
+    return { open: opens, ...(await typeIn(app, kind, keystrokes)) };
+  } finally {
+    await app.quit();
+  }
+}
+
+async function measure(bytes: number, keystrokes: number): Promise<Record<Kind, Figures>> {
+  const samples = {} as Record<Kind, Turn>;
   for (const kind of KINDS) samples[kind] = { open: [], work: [], frame: [] };
   for (let round = 0; round < ROUNDS; round++) {
     for (const kind of KINDS) {
-      samples[kind].open.push(await open(app, kind));
-      const count = Math.ceil(keystrokes / ROUNDS);
-      const typed = await phase(`type ${count} in ${kind}`, () =>
-        app.driver.executeAsyncScript<Record<string, { work: number[]; frame: number[] }>>(TYPE_IN_MIDDLE, count),
-      );
-      samples[kind].work.push(...typed[kind].work);
-      samples[kind].frame.push(...typed[kind].frame);
-      await app.driver.executeAsyncScript(CLOSE_DOCUMENTS);
+      const { open: opens, work, frame } = await turn(kind, bytes, Math.ceil(keystrokes / ROUNDS));
+      samples[kind].open.push(...opens);
+      samples[kind].work.push(...work);
+      samples[kind].frame.push(...frame);
     }
   }
   const figures = {} as Record<Kind, Figures>;
@@ -103,25 +150,19 @@ function report(sizeMb: number, info: { bytes: number; lines: number }, figures:
 }
 
 test("editor against a bare Markdown editor", async () => {
-  const app = await launchApp();
-  await app.driver.manage().setTimeouts({ script: 900_000 });
-  await app.driver.wait(() => app.driver.executeScript<boolean>("return !!window.veloraEditor;"), 30_000);
-  // The sidebars go: the outline list of a 10 MB document re-renders thousands
-  // of entries at each rebuild, which is the sidebar's cost, not the editor's.
-  // The outline itself is still extracted, as in use.
-  await app.driver.executeScript(
-    "const s = window.veloraStores.layout.getState(); s.setLeftSidebarOpen(false); s.setRightSidebarOpen(false);",
-  );
-  // Warm both code paths up on a small document first.
-  await app.driver.executeAsyncScript(GENERATE_DOCUMENT, 20_000);
-  await measure(app, 20);
-
   for (const sizeMb of SIZES_MB) {
-    const info = await app.driver.executeAsyncScript<{ bytes: number; lines: number }>(
-      GENERATE_DOCUMENT,
-      sizeMb * 1024 * 1024,
-    );
-    report(sizeMb, info, await measure(app, KEYSTROKES));
+    const bytes = sizeMb * 1024 * 1024;
+    const info = await documentInfo(bytes);
+    report(sizeMb, info, await measure(bytes, KEYSTROKES));
   }
-  await app.quit();
 });
+
+/** The size and line count of the generated document of about `bytes` bytes. */
+async function documentInfo(bytes: number): Promise<{ bytes: number; lines: number }> {
+  const app = await startProgram();
+  try {
+    return await app.driver.executeAsyncScript<{ bytes: number; lines: number }>(GENERATE_DOCUMENT, bytes);
+  } finally {
+    await app.quit();
+  }
+}
