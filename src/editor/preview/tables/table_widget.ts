@@ -67,8 +67,8 @@ export class TableWidget extends WidgetType {
     return other.startInLine === this.startInLine && this.sameCells(other);
   }
 
-  // A table whose caret position in the line changed but whose cells did
-  // not keeps its drawn element.
+  // A table that moved within its first line (more indentation, say) but
+  // kept its cells keeps its drawn element.
   updateDOM(dom: HTMLElement, _view: EditorView, from: TableWidget): boolean {
     if (!this.sameCells(from)) return false;
     widgetOf.set(dom, this);
