@@ -135,6 +135,44 @@ export function indexTables(state: EditorState): TableIndex {
 }
 
 /**
+ * Tables whose lines a change touched without their being in a changed
+ * region: a range starting right at an insertion stays in front of the
+ * inserted text, so such a table cannot just be moved.
+ */
+function tablesBesideChanges(index: TableIndex, tr: Transaction, skip: Map<TableMark, Found>): Found[] {
+  const docA = tr.startState.doc;
+  const reached: Found[] = [];
+  tr.changes.iterChangedRanges((fromA, toA) => {
+    for (const found of tablesAround(index.tables, docA.lineAt(fromA).from, docA.lineAt(toA).to)) {
+      const lines = footprint(docA, found.from, found.to);
+      if (skip.has(found.mark) || lines.from > toA || lines.to < fromA) continue;
+      skip.set(found.mark, found);
+      reached.push(found);
+    }
+  });
+  return reached;
+}
+
+/** Kept tables, at their new places, that the selection entered or left. */
+function tablesReselected(
+  tables: RangeSet<TableMark>,
+  tr: Transaction,
+  mapSpan: (span: Span) => Span,
+  skip: Map<TableMark, Found>,
+): Found[] {
+  const { state } = tr;
+  const flipped: Found[] = [];
+  for (const range of [...state.selection.ranges, ...tr.startState.selection.ranges.map(mapSpan)]) {
+    for (const found of tablesAround(tables, range.from, range.to)) {
+      if (skip.has(found.mark) || found.mark.touched === selectionTouches(state, found.from, found.to)) continue;
+      skip.set(found.mark, found);
+      flipped.push(found);
+    }
+  }
+  return flipped;
+}
+
+/**
  * The index after a transaction. Tables in the regions where the two trees
  * differ are taken from the new tree; tables whose lines an edit touched,
  * or that the selection entered or left, are redecorated; every other table
@@ -148,43 +186,29 @@ function advance(index: TableIndex, tr: Transaction, tree: Tree): TableIndex | n
     tr.docChanged || tree !== index.tree
       ? changedRegions({ treeA: index.tree, treeB: tree, docA, docB: state.doc, changes })
       : [];
+  const mapSpan = (span: Span): Span => ({ from: changes.mapPos(span.from, -1), to: changes.mapPos(span.to, 1) });
 
-  // Old tables whose decorations go, by where they stood before the change.
+  // The old tables whose decorations go, by where they stood before the change.
   const doomed = new Map<TableMark, Found>();
   for (const region of regions) {
     for (const found of tablesAround(index.tables, region.fromA, region.toA)) doomed.set(found.mark, found);
   }
-  // A table beside an insertion cannot just be moved: a range starting
-  // right at the insertion stays in front of the inserted text.
-  const reached: Found[] = [];
-  let editEndA = Infinity;
-  changes.iterChangedRanges((fromA, toA) => {
-    editEndA = toA;
-    for (const found of tablesAround(index.tables, docA.lineAt(fromA).from, docA.lineAt(toA).to)) {
-      const lines = footprint(docA, found.from, found.to);
-      if (doomed.has(found.mark) || lines.from > toA || lines.to < fromA) continue;
-      doomed.set(found.mark, found);
-      reached.push(found);
-    }
-  });
-  const delta = changes.newLength - changes.length;
-  const mapSpan = (span: Span): Span => ({ from: changes.mapPos(span.from, -1), to: changes.mapPos(span.to, 1) });
+  const reached = tablesBesideChanges(index, tr, doomed);
   const cleared = [...doomed.values()].map((found) => mapSpan(footprint(docA, found.from, found.to)));
 
-  // Kept tables the selection entered or left, at their new places.
-  const tables = index.tables.map(changes);
+  // Tables redecorated where they stand now. Those beside a change kept
+  // their text, so they moved by the change's length if they come after it.
+  let editEndA = 0;
+  changes.iterChangedRanges((_fromA, toA) => (editEndA = toA));
+  const delta = changes.newLength - changes.length;
   const redo = reached.map((found) => {
     const by = found.from >= editEndA ? delta : 0;
     return { from: found.from + by, to: found.to + by, mark: found.mark };
   });
-  const oldSelection = tr.startState.selection.ranges.map(mapSpan);
-  for (const range of [...state.selection.ranges, ...oldSelection]) {
-    for (const found of tablesAround(tables, range.from, range.to)) {
-      if (doomed.has(found.mark) || found.mark.touched === selectionTouches(state, found.from, found.to)) continue;
-      doomed.set(found.mark, found);
-      redo.push(found);
-      cleared.push(footprint(state.doc, found.from, found.to));
-    }
+  const tables = index.tables.map(changes);
+  for (const found of tablesReselected(tables, tr, mapSpan, doomed)) {
+    redo.push(found);
+    cleared.push(footprint(state.doc, found.from, found.to));
   }
 
   const marks: Range<TableMark>[] = [];
@@ -201,13 +225,14 @@ function advance(index: TableIndex, tr: Transaction, tree: Tree): TableIndex | n
   for (const region of regions) {
     forEachTable(tree, region.fromB, region.toB, (table) => add(decorated(state, table)));
   }
+  const decorations = index.decorations.map(changes);
   if (cleared.length === 0 && marks.length === 0) {
-    return changes.empty && tree === index.tree ? index : { ...index, tree, tables, decorations: index.decorations.map(changes) };
+    return changes.empty && tree === index.tree ? index : { tree, tables, decorations };
   }
   return {
     tree,
     tables: replaced(tables, cleared, marks, (mark) => doomed.has(mark)),
-    decorations: replaced(index.decorations.map(changes), cleared, ranges),
+    decorations: replaced(decorations, cleared, ranges),
   };
 }
 
