@@ -39,14 +39,14 @@ export function viewOf(
 }
 
 function describeValue(value: { spec: Record<string, unknown> }): string {
-  const options = value.spec;
-  const widget = options.widget;
+  const spec = value.spec;
+  const widget = spec.widget;
   if (widget instanceof TableWidget) {
-    return `table+${widget.startInLine} ${JSON.stringify(widget.parsed)}${options.block ? " block" : ""}`;
+    return `table+${widget.startInLine} ${JSON.stringify(widget.parsed)}${spec.block ? " block" : ""}`;
   }
   if (widget) return `${widget.constructor.name} ${JSON.stringify(widget)}`;
-  const attributes = options.attributes as { class?: string } | undefined;
-  const cls = (options.class as string | undefined) ?? attributes?.class;
+  const attributes = spec.attributes as { class?: string } | undefined;
+  const cls = (spec.class as string | undefined) ?? attributes?.class;
   if (cls) return cls;
   return "hidden";
 }
