@@ -42,7 +42,9 @@ function describeValue(value: { spec: Record<string, unknown> }): string {
   const spec = value.spec;
   const widget = spec.widget;
   if (widget instanceof TableWidget) {
-    return `table+${widget.startInLine} ${JSON.stringify(widget.parsed)}${spec.block ? " block" : ""}`;
+    // A drawn table's decoration says itself whether it stands as a block.
+    const block = (value as { block?: boolean }).block ? " block" : "";
+    return `table+${widget.startInLine} ${JSON.stringify(widget.parsed)}${block}`;
   }
   if (widget) return `${widget.constructor.name} ${JSON.stringify(widget)}`;
   const attributes = spec.attributes as { class?: string } | undefined;
