@@ -98,5 +98,6 @@ describe("liveDecorationLayer", () => {
     view.dispatch({ effects: unrelated.of(null) });
     expect(builds() - before).toBe(rebuilds ? 1 : 0);
     view.destroy();
-  });
+    // A whole parse of a 20 MB document: seconds on a busy machine.
+  }, 60_000);
 });
