@@ -2,36 +2,19 @@
 // of editing behaviours, the Markdown language, the look, the live-preview
 // layers and the listener that reports edits and drives the outline.
 import { history } from "@codemirror/commands";
-import { commonmarkLanguage, markdown } from "@codemirror/lang-markdown";
 import { syntaxTree } from "@codemirror/language";
 import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
-import { GFM } from "@lezer/markdown";
 import { LayoutStore } from "../workbench/layout_store";
 import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
 import { editorTheme } from "./editor_theme";
 import { linkPaste } from "./link_paste";
+import { markdownSupport } from "./markdown_support";
 import { scheduleOutlineRebuild, scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
 import { SettingsStore } from "./settings_store";
-
-// CommonMark with exactly the GFM extensions (tables, task lists,
-// strike-through, autolinks): sub/superscript and emoji syntax would turn
-// ordinary tildes, carets and colons into markup the view never styles.
-// Fenced code gets no inner language, and HTML inside Markdown is parsed as
-// HTML, which also closes tags as they are typed. The Markdown Enter and
-// Backspace come with the language, ahead of the key map. Link paste has its
-// own handler.
-export function markdownSupport(): Extension {
-  return markdown({
-    base: commonmarkLanguage,
-    extensions: GFM,
-    completeHTMLTags: false,
-    pasteURLAsLink: false,
-  });
-}
 
 function changeListener(onChange?: (text: string) => void): Extension {
   return EditorView.updateListener.of((update) => {

@@ -1,8 +1,8 @@
 // Pasting an address over selected text turns the text into a link.
-import { markdownLanguage } from "@codemirror/lang-markdown";
 import { syntaxTree } from "@codemirror/language";
 import type { EditorState, TransactionSpec } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
+import { editorMarkdownLanguage } from "./markdown_support";
 
 const ADDRESS_START = /^(https?:\/\/|mailto:|xmpp:|www\.)/;
 
@@ -16,7 +16,7 @@ const NOT_LINKABLE = /code|horizontalrule|html|link|comment|processing|escape|en
 export function linkPasteEdit(state: EditorState, pasted: string): TransactionSpec | null {
   const { from, to, empty } = state.selection.main;
   if (empty || !ADDRESS_START.test(pasted)) return null;
-  if (!markdownLanguage.isActiveAt(state, from, 1)) return null;
+  if (!editorMarkdownLanguage.isActiveAt(state, from, 1)) return null;
   if (!selectionHoldsPlainText(state, from, to)) return null;
   const target = pasted.startsWith("www.") ? `https://${pasted}` : pasted;
   return {

@@ -1,5 +1,4 @@
 // @vitest-environment jsdom
-import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -12,8 +11,9 @@ import {
   scheduleOutlineUpdate,
   updateActiveHeading,
 } from "./index";
+import { markdownSupport } from "../markdown_support";
 
-const language = markdown({ base: markdownLanguage });
+const language = markdownSupport();
 
 function stateOf(doc: string): EditorState {
   return EditorState.create({ doc, extensions: language });

@@ -7,7 +7,8 @@ import { describe, expect, it } from "vitest";
 import { DecorationCollector, liveDecorationLayer, markDim, selectionTouches } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 import { skipBlanks } from "./skip_blanks";
-import { describeSet, markdownSupport, stateOf } from "./test_support";
+import { markdownSupport } from "../markdown_support";
+import { describeSet, stateOf } from "./test_support";
 
 describe("selectionTouches", () => {
   // The range 4..8 of "0123456789".

@@ -1,15 +1,12 @@
-// Shared by the layer tests: the editor's Markdown configuration, a real view
-// over a document, and a readable listing of decoration sets.
-import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
+// Shared by the layer tests: states and real views over a document in the
+// editor's own Markdown configuration, and a readable listing of decoration sets.
 import { ensureSyntaxTree } from "@codemirror/language";
 import { EditorState, type Extension } from "@codemirror/state";
 import { type DecorationSet, EditorView } from "@codemirror/view";
 import { installRangeGeometry } from "../jsdom_range_shim";
+import { markdownSupport } from "../markdown_support";
 import { markVisibility } from "./mark_visibility";
 import { TableWidget } from "./tables/table_widget";
-
-/** Markdown as the editor configures it: GFM tables, task lists, strike-through, autolinks. */
-export const markdownSupport = () => markdown({ base: markdownLanguage });
 
 /**
  * A state over `doc` with the Markdown language, a selection and further

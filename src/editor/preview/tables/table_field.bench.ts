@@ -5,7 +5,7 @@
 import { ensureSyntaxTree, syntaxTree } from "@codemirror/language";
 import { EditorState, type Transaction, type TransactionSpec } from "@codemirror/state";
 import { afterAll, bench, describe } from "vitest";
-import { markdownSupport } from "../test_support";
+import { markdownSupport } from "../../markdown_support";
 import { indexTables, type TableIndex, updateTableIndex } from "./table_index";
 import { buildTableDecorations } from "./table_rule";
 

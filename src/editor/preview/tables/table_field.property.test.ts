@@ -1,7 +1,8 @@
 import { ensureSyntaxTree } from "@codemirror/language";
 import { EditorState, type TransactionSpec } from "@codemirror/state";
 import { describe, expect, it } from "vitest";
-import { describeSet, markdownSupport, stateOf } from "../test_support";
+import { markdownSupport } from "../../markdown_support";
+import { describeSet, stateOf } from "../test_support";
 import { tableDecorations } from "./table_field";
 import { buildTableDecorations } from "./table_rule";
 
