@@ -37,6 +37,9 @@ function press(view: EditorView, key: string, mods: KeyboardEventInit = {}): boo
 afterEach(() => {
   document.body.innerHTML = "";
   vi.useRealTimers();
+  // A typed edit leaves an outline rebuild pending; it must not fire after
+  // the test's window is gone.
+  clearTimeout(window.__veloraOutlineTimer);
 });
 
 describe("Markdown Enter", () => {
