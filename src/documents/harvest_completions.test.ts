@@ -4,7 +4,7 @@ import { LayoutStore } from "../workbench/layout_store";
 import { CompletionStore } from "./completion_store";
 import { DocumentStore } from "./document_store";
 import { collectSiblingFiles, COMPLETION_SCAN_LIMIT, harvestCompletions } from "./harvest_completions";
-import type { WorkspaceNode } from "./host";
+import type { WorkspaceNode } from "../shared/host";
 import { newKnowledgeDocument, newPlainDocument } from "./new_documents";
 import { installFakeHost, type FakeHost } from "./testing/fake_host";
 import { resetStores } from "./testing/reset_stores";

@@ -4,8 +4,8 @@
 import { LayoutStore } from "../workbench/layout_store";
 import { CompletionStore, type CompletionLists } from "./completion_store";
 import { splitFrontmatter } from "./frontmatter";
-import { invoke, type ReadFileResult, type WorkspaceNode } from "./host";
-import { dirName } from "./paths";
+import { invoke, type ReadFileResult, type WorkspaceNode } from "../shared/host";
+import { dirName } from "../shared/paths";
 
 // Reading every sibling of a huge folder would stall the window for seconds.
 export const COMPLETION_SCAN_LIMIT = 300;

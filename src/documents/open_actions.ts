@@ -4,8 +4,8 @@ import { pickMarkdownFile } from "./dialogs";
 import { NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
 import { splitFrontmatter } from "./frontmatter";
 import { harvestCompletions } from "./harvest_completions";
-import { invoke, type ReadFileResult } from "./host";
-import { baseName, dirName } from "./paths";
+import { invoke, type ReadFileResult } from "../shared/host";
+import { baseName, dirName } from "../shared/paths";
 import { openInTab } from "./tab_operations";
 import { loadWorkspace } from "./workspace_actions";
 

@@ -6,9 +6,9 @@ import { DocumentStore, hasUnsavedChanges, type DocumentFields, type DocumentFro
 import { pickSavePath } from "./dialogs";
 import { currentText, NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
 import { normalizeForWrite, type KnowledgeFrontmatter } from "./frontmatter";
-import { invoke } from "./host";
+import { invoke } from "../shared/host";
 import { findExtraKeys, nowTimestamp, patchUpdatedAt, writeKnowledgeFrontmatter } from "./knowledge_writer";
-import { baseName, dirName } from "./paths";
+import { baseName, dirName } from "../shared/paths";
 import { syncTabAfterSave } from "./tab_operations";
 import { isInsideWorkspace, loadWorkspace, refreshWorkspace } from "./workspace_actions";
 

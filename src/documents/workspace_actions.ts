@@ -2,7 +2,7 @@
 // whether a path lies inside it.
 import { LayoutStore } from "../workbench/layout_store";
 import { pickFolder } from "./dialogs";
-import { invoke, type WorkspaceNode } from "./host";
+import { invoke, type WorkspaceNode } from "../shared/host";
 
 // Lists the folder and makes it the workspace. A failed listing leaves the
 // previous workspace in place.

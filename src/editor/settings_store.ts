@@ -1,8 +1,7 @@
 // The user's appearance settings, the only persisted state besides the
 // documents. Stored whole after every change as "velora-md-settings".
-import { createJSONStorage, persist, type StateStorage } from "zustand/middleware";
+import { createJSONStorage, createPersistedStore, type StateStorage } from "../shared/observable_store";
 import { findFontChoice } from "./font_choices";
-import { createObservableStore, type StoreInit } from "./observable_store";
 
 export { fontChoices, type FontChoice } from "./font_choices";
 export { applyFontSettings, ptToPx, type FontSettings } from "./font_settings";
@@ -86,10 +85,8 @@ function pickStorage(): StateStorage {
   }
 }
 
-// The persistence layer sits inside the shared wrapper; its own API (manual
-// rehydration and the like) is not needed, hence the plain store type.
 export function createSettingsStore() {
-  const withStorage = persist<SettingsState, [["zustand/subscribeWithSelector", never]], [], SettingsData>(
+  return createPersistedStore<SettingsState, SettingsData>(
     (set) => ({
       ...defaultSettings,
       setBodyFontPt: (pt) => set({ bodyFontPt: clamp(roundToHalf(pt), bodyFontLimits.min, bodyFontLimits.max) }),
@@ -110,7 +107,6 @@ export function createSettingsStore() {
       merge: mergeStored,
     },
   );
-  return createObservableStore<SettingsState>(withStorage as unknown as StoreInit<SettingsState>);
 }
 
 // Loaded synchronously from storage here, before the interface first draws.

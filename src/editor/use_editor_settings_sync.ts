@@ -4,7 +4,7 @@
 import type { MutableRefObject } from "react";
 import { useEffect } from "react";
 import type { EditorView } from "@codemirror/view";
-import { shallow } from "zustand/shallow";
+import { shallow } from "../shared/observable_store";
 import { LayoutStore } from "../workbench/layout_store";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
 import { SettingsStore, applyFontSettings } from "./settings_store";

@@ -19,7 +19,7 @@ import { ShellDialogs } from "./ShellDialogs";
 import { StatusBar } from "./StatusBar";
 import { TabBar } from "./TabBar";
 import { Toolbar } from "./Toolbar";
-import { useStoreFields, useStoreValue } from "./use_store";
+import { useStoreFields, useStoreValue } from "../shared/observable_store";
 
 interface Shell {
   ui: ShellUiStore;

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DocumentStore } from "../documents/document_store";
-import type { WorkspaceNode } from "../documents/host";
+import type { WorkspaceNode } from "../shared/host";
 import { SettingsStore } from "../editor/settings_store";
 import { ExplorerSidebar } from "./ExplorerSidebar";
 import { LayoutStore } from "./layout_store";

@@ -1,11 +1,11 @@
 // The left panel: the open workspace folder as a tree, or an invitation to
 // open one. Its width is the stored setting, changed by the resizer.
 import { SettingsStore } from "../editor/settings_store";
-import { baseName } from "../documents/paths";
+import { baseName } from "../shared/paths";
 import { FileTree } from "./FileTree";
 import { LayoutStore } from "./layout_store";
 import { SidebarResizer } from "./SidebarResizer";
-import { useStoreValue } from "./use_store";
+import { useStoreValue } from "../shared/observable_store";
 
 export interface ExplorerSidebarProps {
   onOpenWorkspace: () => void;

@@ -3,7 +3,7 @@
 import { DocumentStore } from "../documents/document_store";
 import { FileTreeNode } from "./FileTreeNode";
 import { LayoutStore } from "./layout_store";
-import { useStoreValue } from "./use_store";
+import { useStoreValue } from "../shared/observable_store";
 
 export interface FileTreeProps {
   onOpenFile: (path: string) => void;

@@ -3,7 +3,7 @@
 // freshly opened folder shows its first layer at once.
 import { ChevronDown, ChevronRight, FileText, Folder, FolderOpen } from "lucide-react";
 import { useState } from "react";
-import type { WorkspaceNode } from "../documents/host";
+import type { WorkspaceNode } from "../shared/host";
 
 export interface FileTreeNodeProps {
   node: WorkspaceNode;

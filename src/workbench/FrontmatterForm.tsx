@@ -8,7 +8,7 @@ import type { KnowledgeFrontmatter } from "../documents/frontmatter";
 import { ChipInput } from "./ChipInput";
 import { isComposingKey } from "./ime";
 import { SuggestionList } from "./SuggestionList";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export interface FrontmatterFormProps {
   frontmatter: KnowledgeFrontmatter;

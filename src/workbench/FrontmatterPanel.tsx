@@ -5,7 +5,7 @@ import { useState } from "react";
 import { DocumentStore } from "../documents/document_store";
 import { FrontmatterBar } from "./FrontmatterBar";
 import { FrontmatterForm } from "./FrontmatterForm";
-import { useStoreValue } from "./use_store";
+import { useStoreValue } from "../shared/observable_store";
 
 export interface FrontmatterPanelProps {
   onTabToBody: () => void;

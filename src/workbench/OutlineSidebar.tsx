@@ -4,7 +4,7 @@
 import type { OutlineItem } from "../editor/outline/outline_store";
 import { OutlineStore } from "../editor/outline/outline_store";
 import { OutlineEntry } from "./OutlineEntry";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export interface OutlineSidebarProps {
   onJump: (item: OutlineItem) => void;

@@ -4,7 +4,7 @@
 import type { ChangeEvent } from "react";
 import { applyFontSettings, fontChoices, SettingsStore } from "../editor/settings_store";
 import { DismissibleDialog } from "./DismissibleDialog";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export interface SettingsDialogProps {
   open: boolean;

@@ -7,7 +7,7 @@ import { NewFileDialog } from "./NewFileDialog";
 import { SettingsDialog } from "./SettingsDialog";
 import type { ShellActions } from "./shell_actions";
 import type { ShellUiStore } from "./shell_ui_store";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export interface ShellDialogsProps {
   ui: ShellUiStore;

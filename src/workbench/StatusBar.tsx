@@ -2,7 +2,7 @@
 // encoded. It reads DocumentStore itself and takes no props.
 import { hasDocument, DocumentStore } from "../documents/document_store";
 import { statusTexts } from "./status_labels";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export function StatusBar() {
   const input = useStoreFields(DocumentStore, (s) => ({

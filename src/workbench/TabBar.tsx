@@ -2,7 +2,7 @@
 // no tab open the bar is absent and the editor moves up.
 import { TabStore } from "../documents/tab_store";
 import { TabBarTab } from "./TabBarTab";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export interface TabBarProps {
   onSelect: (tabId: string) => void;

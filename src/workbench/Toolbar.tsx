@@ -7,7 +7,7 @@ import { PRODUCT_NAME } from "./product";
 import { toggleSidebar } from "./sidebar_toggle";
 import { UNSAVED_MARK } from "./tab_labels";
 import { ToolbarButton } from "./ToolbarButton";
-import { useStoreFields } from "./use_store";
+import { useStoreFields } from "../shared/observable_store";
 
 export interface ToolbarProps {
   onOpenWorkspace: () => void;

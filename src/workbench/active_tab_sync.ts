@@ -1,7 +1,7 @@
 // Edits that reach only DocumentStore (the frontmatter panel, a save) must
 // show on the active tab too: whenever the active tab or one of the
 // document's identifying fields or flags changes, the flags are copied over.
-import { shallow } from "zustand/vanilla/shallow";
+import { shallow } from "../shared/observable_store";
 import { DocumentStore } from "../documents/document_store";
 import { syncActiveTabFlags } from "../documents/tab_operations";
 import { TabStore } from "../documents/tab_store";

@@ -2,7 +2,7 @@
 // tests and the editor benchmark). The program itself never reads them.
 import { forceParsing } from "@codemirror/language";
 import { EditorView } from "@codemirror/view";
-import { invoke } from "../documents/host";
+import { invoke } from "../shared/host";
 import { createBareEditorState } from "../editor/bare_editor_state";
 import { createEditorState } from "../editor/create_editor_state";
 import { OutlineStore } from "../editor/outline/outline_store";

@@ -2,8 +2,8 @@
 // the open workspace folder and whether the two sidebars are shown. Never
 // persisted: every run starts light, with no folder and both sidebars open
 // (the shell copies the stored sidebar flags in at start-up).
-import { createObservableStore } from "../editor/observable_store";
-import type { WorkspaceNode } from "../documents/host";
+import { createObservableStore } from "../shared/observable_store";
+import type { WorkspaceNode } from "../shared/host";
 
 export type ThemeName = "light" | "dark";
 

@@ -1,6 +1,6 @@
 // The shell's own interface state: which dialog is up and what it is about.
 // One per shell, never persisted; closing the window forgets it.
-import { createObservableStore } from "../editor/observable_store";
+import { createObservableStore } from "../shared/observable_store";
 
 export interface ShellUiState {
   // While set, the unsaved-changes question is asked for this tab.

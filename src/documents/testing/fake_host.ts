@@ -1,7 +1,7 @@
 // An in-memory host for page tests: the same command names, arguments and
 // error texts as the native host, over a small POSIX-style file tree. The
 // native dialogs answer from a queue the test fills (null = cancelled).
-import { setHostTransport, type HostArgs, type ReadFileResult, type WorkspaceNode } from "../host";
+import { setHostTransport, type HostArgs, type ReadFileResult, type WorkspaceNode } from "../../shared/host";
 
 export interface HostCall {
   command: string;

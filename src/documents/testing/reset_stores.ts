@@ -3,7 +3,7 @@ import { LayoutStore } from "../../workbench/layout_store";
 import { CompletionStore } from "../completion_store";
 import { DocumentStore, EMPTY_DOCUMENT } from "../document_store";
 import { EditorStateCache } from "../editor_state_cache";
-import { setHostTransport } from "../host";
+import { setHostTransport } from "../../shared/host";
 import { TabStore } from "../tab_store";
 
 export function resetStores(): void {

@@ -1,6 +1,6 @@
 // The headings of the document in the editor, for the outline sidebar. One
 // store for the window, never persisted.
-import { createObservableStore } from "../observable_store";
+import { createObservableStore } from "../../shared/observable_store";
 
 export interface OutlineItem {
   level: number;
