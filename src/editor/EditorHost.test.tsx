@@ -4,7 +4,6 @@ import { EditorView } from "@codemirror/view";
 import { act, cleanup, render } from "@testing-library/react";
 import { createRef, type MutableRefObject } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { LayoutStore } from "../workbench/layout_store";
 import { EditorHost, type EditorHostProps } from "./EditorHost";
 import { createEditorState } from "./create_editor_state";
 import { installRangeGeometry } from "./jsdom_range_shim";
@@ -25,7 +24,6 @@ function mount(props: Partial<EditorHostProps> = {}) {
 
 afterEach(() => {
   cleanup();
-  LayoutStore.setState({ theme: "light" });
   SettingsStore.setState({ showMarkdownMarks: false, bodyFontPt: 11, fontId: "default" });
 });
 
@@ -90,7 +88,7 @@ describe("EditorHost life cycle", () => {
 describe("settings synchronisation", () => {
   it("follows the theme and the mark visibility in the live view", () => {
     const host = mount();
-    act(() => LayoutStore.getState().toggleTheme());
+    host.rerender({ dark: true });
     expect(host.view().state.facet(EditorView.darkTheme)).toBe(true);
     act(() => SettingsStore.getState().setShowMarkdownMarks(true));
     expect(host.view().state.facet(markVisibility)).toBe(true);
@@ -112,10 +110,10 @@ describe("settings synchronisation", () => {
   it("brings a state restored by the tab operations up to the current theme and marks", () => {
     const host = mount();
     const stored = createEditorState("cached");
-    act(() => LayoutStore.getState().toggleTheme());
+    host.rerender({ dark: true });
     act(() => SettingsStore.getState().setShowMarkdownMarks(true));
     host.view().setState(stored);
-    host.rerender({ docKey: "tab-2", tabManaged: true });
+    host.rerender({ docKey: "tab-2", tabManaged: true, dark: true });
     expect(host.view().state.facet(EditorView.darkTheme)).toBe(true);
     expect(host.view().state.facet(markVisibility)).toBe(true);
   });

@@ -17,9 +17,11 @@ export interface EditorHostProps {
   onChange: (text: string) => void;
   // True while the tab operations put the states into the view themselves.
   tabManaged?: boolean;
+  // The window's colour theme is dark.
+  dark?: boolean;
 }
 
-export function EditorHost({ docKey, value, viewRef, onChange, tabManaged = false }: EditorHostProps) {
+export function EditorHost({ docKey, value, viewRef, onChange, tabManaged = false, dark = false }: EditorHostProps) {
   const hostRef = useRef<HTMLDivElement | null>(null);
   const shownKey = useRef<string | null>(null);
 
@@ -31,7 +33,7 @@ export function EditorHost({ docKey, value, viewRef, onChange, tabManaged = fals
 
   useEffect(() => {
     if (!hostRef.current || viewRef.current) return;
-    const view = new EditorView({ state: createEditorState(value, forward), parent: hostRef.current });
+    const view = new EditorView({ state: createEditorState(value, forward, { dark }), parent: hostRef.current });
     viewRef.current = view;
     shownKey.current = docKey;
     refreshOutline(view);
@@ -47,12 +49,12 @@ export function EditorHost({ docKey, value, viewRef, onChange, tabManaged = fals
     const view = viewRef.current;
     if (!view || docKey === shownKey.current) return;
     shownKey.current = docKey;
-    if (tabManaged) bringSlotsUpToDate(view);
-    else view.setState(createEditorState(value, forward));
+    if (tabManaged) bringSlotsUpToDate(view, dark);
+    else view.setState(createEditorState(value, forward, { dark }));
     refreshOutline(view);
-  }, [docKey, value, viewRef, tabManaged, forward]);
+  }, [docKey, value, viewRef, tabManaged, forward, dark]);
 
-  useEditorSettingsSync(viewRef);
+  useEditorSettingsSync(viewRef, dark);
 
   return <div className="editor-host" ref={hostRef} />;
 }

@@ -5,8 +5,7 @@ import { ensureSyntaxTree } from "@codemirror/language";
 import { EditorSelection, type EditorState } from "@codemirror/state";
 import { EditorView, runScopeHandlers } from "@codemirror/view";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { LayoutStore } from "../workbench/layout_store";
-import { createEditorState } from "./create_editor_state";
+import { createEditorState, type EditorLook } from "./create_editor_state";
 import { markVisibility } from "./preview/mark_visibility";
 import { linkPasteEdit } from "./link_paste";
 import { SettingsStore } from "./settings_store";
@@ -16,9 +15,9 @@ import { installRangeGeometry } from "./jsdom_range_shim";
 installRangeGeometry();
 
 // "|" marks the caret in these documents.
-function viewAt(marked: string, onChange?: (text: string) => void): EditorView {
+function viewAt(marked: string, onChange?: (text: string) => void, look?: EditorLook): EditorView {
   const caret = Math.max(0, marked.indexOf("|"));
-  const state = createEditorState(marked.replace("|", ""), onChange);
+  const state = createEditorState(marked.replace("|", ""), onChange, look);
   const view = new EditorView({ state, parent: document.body });
   ensureSyntaxTree(view.state, view.state.doc.length, 1000);
   view.dispatch({ selection: { anchor: caret } });
@@ -196,13 +195,11 @@ describe("composition of a state", () => {
 
   it("reads mark visibility, the dark flag and the caret-line option when it is built", () => {
     SettingsStore.setState({ showMarkdownMarks: true, highlightActiveLine: false });
-    LayoutStore.setState({ theme: "dark" });
-    const view = viewAt("a|");
+    const view = viewAt("a|", undefined, { dark: true });
     expect(view.state.facet(markVisibility)).toBe(true);
     expect(view.state.facet(EditorView.darkTheme)).toBe(true);
     expect(view.contentDOM.querySelector(".cm-activeLine")).toBeNull();
     SettingsStore.setState({ showMarkdownMarks: false, highlightActiveLine: true });
-    LayoutStore.setState({ theme: "light" });
     const fresh = viewAt("a|");
     expect(fresh.state.facet(markVisibility)).toBe(false);
     expect(fresh.state.facet(EditorView.darkTheme)).toBe(false);

@@ -5,7 +5,6 @@ import { history } from "@codemirror/commands";
 import { syntaxTree } from "@codemirror/language";
 import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
-import { LayoutStore } from "../workbench/layout_store";
 import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
@@ -27,7 +26,17 @@ function changeListener(onChange?: (text: string) => void): Extension {
   });
 }
 
-export function createEditorState(text: string, onChange?: (text: string) => void): EditorState {
+// How the window looks around the editor, handed in by whoever shows the
+// state; a state shown later is brought up to date by the editor host.
+export interface EditorLook {
+  dark: boolean;
+}
+
+export function createEditorState(
+  text: string,
+  onChange?: (text: string) => void,
+  look: EditorLook = { dark: false },
+): EditorState {
   const settings = SettingsStore.getState();
   return EditorState.create({
     doc: text,
@@ -42,7 +51,7 @@ export function createEditorState(text: string, onChange?: (text: string) => voi
       markdownSupport(),
       linkPaste,
       editorTheme,
-      themeSlot.of(themeDeclaration(LayoutStore.getState().theme)),
+      themeSlot.of(themeDeclaration(look.dark)),
       markVisibilitySlot.of(markVisibilityValue(settings.showMarkdownMarks)),
       settings.highlightActiveLine ? highlightActiveLine() : [],
       livePreviewExtensions(),

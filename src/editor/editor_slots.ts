@@ -2,7 +2,6 @@
 // carries its own slot contents; the host reconfigures the one in the view.
 import { Compartment, type Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { LayoutStore, resolveTheme } from "../workbench/layout_store";
 import { SettingsStore } from "./settings_store";
 import { markVisibility } from "./preview/mark_visibility";
 
@@ -10,11 +9,16 @@ import { markVisibility } from "./preview/mark_visibility";
 // editor's own base styles pick the matching variant.
 export const themeSlot = new Compartment();
 
+// One declaration of each kind, so a slot already holding the wanted one is
+// recognised and left alone.
+const lightDeclaration = EditorView.theme({}, { dark: false });
+const darkDeclaration = EditorView.theme({}, { dark: true });
+
 // Supplies whether the live-preview layers may hide markup.
 export const markVisibilitySlot = new Compartment();
 
-export function themeDeclaration(theme: string): Extension {
-  return EditorView.theme({}, { dark: resolveTheme(theme) === "dark" });
+export function themeDeclaration(dark: boolean): Extension {
+  return dark ? darkDeclaration : lightDeclaration;
 }
 
 export function markVisibilityValue(showMarkdownMarks: boolean): Extension {
@@ -23,10 +27,10 @@ export function markVisibilityValue(showMarkdownMarks: boolean): Extension {
 
 // A state restored from the tab cache carries the theme and mark visibility
 // of the moment it was stored; the view shows the current ones.
-export function bringSlotsUpToDate(view: EditorView): void {
+export function bringSlotsUpToDate(view: EditorView, dark: boolean): void {
   view.dispatch({
     effects: [
-      themeSlot.reconfigure(themeDeclaration(LayoutStore.getState().theme)),
+      themeSlot.reconfigure(themeDeclaration(dark)),
       markVisibilitySlot.reconfigure(markVisibilityValue(SettingsStore.getState().showMarkdownMarks)),
     ],
   });

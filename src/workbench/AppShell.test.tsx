@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import type { EditorView } from "@codemirror/view";
+import { EditorView } from "@codemirror/view";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DocumentStore } from "../documents/document_store";
+import { openFileInTab } from "../documents/open_actions";
 import { TabStore } from "../documents/tab_store";
 import { installFakeHost, type FakeHost } from "../documents/testing/fake_host";
 import { resetStores } from "../documents/testing/reset_stores";
@@ -67,6 +68,18 @@ describe("AppShell at start-up without a file", () => {
     expect(screen.getByRole("button", { name: "保存" })).toHaveProperty("disabled", true);
     expect(screen.getByRole("button", { name: "名前を付けて保存" })).toHaveProperty("disabled", true);
     expect(document.documentElement.getAttribute("data-theme")).toBe("light");
+  });
+
+  it("hands the colour theme to the page root and the editor, also to a tab opened later", async () => {
+    await showShell();
+    act(() => LayoutStore.getState().toggleTheme());
+    expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
+    expect(viewRef.current!.state.facet(EditorView.darkTheme)).toBe(true);
+    await act(() => openFileInTab("/n/a.md", viewRef));
+    expect(editorText()).toBe("# A\n");
+    expect(viewRef.current!.state.facet(EditorView.darkTheme)).toBe(true);
+    act(() => LayoutStore.getState().toggleTheme());
+    expect(viewRef.current!.state.facet(EditorView.darkTheme)).toBe(false);
   });
 
   it("opens the sidebars as the settings left them", async () => {

@@ -9,7 +9,7 @@ import { EditorHost } from "../editor/EditorHost";
 import { editorDocKey } from "./editor_doc_key";
 import { ExplorerSidebar } from "./ExplorerSidebar";
 import { FrontmatterPanel } from "./FrontmatterPanel";
-import { LayoutStore } from "./layout_store";
+import { LayoutStore, resolveTheme } from "./layout_store";
 import { OutlineSidebar } from "./OutlineSidebar";
 import { SAMPLE_DOCUMENT } from "./sample_document";
 import { createShellActions, type ShellActions } from "./shell_actions";
@@ -49,7 +49,11 @@ export function AppShell(props: AppShellProps) {
     loadSeq: s.loadSeq,
   }));
   const activeTabId = useStoreValue(TabStore, (s) => s.activeTabId);
-  const sidebars = useStoreFields(LayoutStore, (s) => ({ left: s.leftSidebarOpen, right: s.rightSidebarOpen }));
+  const layout = useStoreFields(LayoutStore, (s) => ({
+    left: s.leftSidebarOpen,
+    right: s.rightSidebarOpen,
+    dark: resolveTheme(s.theme) === "dark",
+  }));
   const setUi = ui.getState().set;
 
   return (
@@ -68,7 +72,7 @@ export function AppShell(props: AppShellProps) {
         dirty={doc.unsaved}
       />
       <div className="app-main">
-        {sidebars.left && <ExplorerSidebar onOpenWorkspace={actions.openFolder} onOpenFile={actions.openTreeFile} />}
+        {layout.left && <ExplorerSidebar onOpenWorkspace={actions.openFolder} onOpenFile={actions.openTreeFile} />}
         <div className="editor-column">
           <TabBar onSelect={actions.selectTab} onClose={actions.requestCloseTab} />
           <FrontmatterPanel onTabToBody={actions.focusEditor} />
@@ -78,9 +82,10 @@ export function AppShell(props: AppShellProps) {
             viewRef={viewRef}
             onChange={actions.editorChanged}
             tabManaged={activeTabId !== null}
+            dark={layout.dark}
           />
         </div>
-        {sidebars.right && <OutlineSidebar onJump={(item) => actions.jumpToHeading(item.from)} />}
+        {layout.right && <OutlineSidebar onJump={(item) => actions.jumpToHeading(item.from)} />}
       </div>
       <StatusBar />
       <ShellDialogs ui={ui} actions={actions} />
