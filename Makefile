@@ -4,8 +4,19 @@
 BUILD := build
 FILE ?=
 JOBS ?= 2
+# `make install` and `make uninstall`; DESTDIR is honoured as well.
+PREFIX ?= /usr/local
+HOST_DIR ?= $(BUILD)/host
+DEB_DIR ?= $(HOST_DIR)/packages
+# What installing and packaging need beyond building: rsvg-convert draws the
+# icons, update-desktop-database refreshes the MIME cache, dpkg-shlibdeps
+# finds the package's library dependencies; then the package check's tools
+# (gio and dbus-run-session start the unpacked copy as a desktop would).
+PACKAGING_TOOLS := librsvg2-bin desktop-file-utils dpkg-dev \
+	appstream lintian xdg-utils libglib2.0-bin dbus-bin
 
-.PHONY: run test setup page host host-sanitized unit-host unit-page e2e bench
+.PHONY: run test setup page host host-sanitized unit-host unit-page e2e bench \
+	packaging-setup install uninstall deb package-test
 
 setup:
 	@scripts/setup.sh
@@ -34,8 +45,31 @@ unit-page: setup
 e2e: host
 	scripts/e2e.sh
 
-test: unit-host unit-page e2e
+test: unit-host unit-page e2e package-test
 
 bench: host
 	cmake --build $(BUILD)/host -j $(JOBS)
 	scripts/bench.sh
+
+packaging-setup: setup
+	@scripts/setup.sh $(PACKAGING_TOOLS)
+
+# The program, its desktop entry, icons, metainfo and man page under PREFIX;
+# install_manifest.txt in the build folder lists what was written.
+install: packaging-setup host
+	cmake --build $(HOST_DIR) -j $(JOBS) --target velora_desktop_files
+	DESTDIR="$(DESTDIR)" cmake --install $(HOST_DIR) --prefix "$(PREFIX)"
+	@[ -n "$(DESTDIR)" ] || scripts/desktop_caches.sh "$(PREFIX)/share"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(HOST_DIR)/install_manifest.txt
+
+# velora-md_<version>_<arch>.deb in DEB_DIR.
+deb: packaging-setup host
+	cmake --build $(HOST_DIR) -j $(JOBS) --target velora_desktop_files
+	rm -f $(DEB_DIR)/velora-md_*.deb
+	cpack --config $(HOST_DIR)/CPackConfig.cmake -B $(abspath $(DEB_DIR))
+
+# The package and the installed files checked, the packaged copy run.
+package-test: deb
+	@HOST_DIR=$(HOST_DIR) DEB_DIR=$(DEB_DIR) scripts/package_test.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, and only what is missing:
 # Debian packages through apt-get (directly as root, otherwise through sudo)
-# and the page's npm packages through `npm ci`.
+# and the page's npm packages through `npm ci`. Arguments name further Debian
+# packages a target needs (e.g. the packaging tools).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,7 @@ packages=(
   imagemagick xdotool xclip x11-utils python3 e2fsprogs
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
