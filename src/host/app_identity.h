@@ -5,13 +5,12 @@
 
 #include <string_view>
 
+// kProductVersion and its three numbers, generated from the project version.
+#include "host/product_version.h"
+
 namespace velora {
 
 inline constexpr std::string_view kProductName = "Velora MD";
-inline constexpr std::string_view kProductVersion = "0.3.0";
-inline constexpr int kVersionMajor = 0;
-inline constexpr int kVersionMinor = 3;
-inline constexpr int kVersionMicro = 0;
 
 // Reverse-domain identifier; the web view's per-user data and cache folders
 // are named after it, so changing it loses the stored settings.
