@@ -8,15 +8,16 @@ JOBS ?= 2
 PREFIX ?= /usr/local
 HOST_DIR ?= $(BUILD)/host
 DEB_DIR ?= $(HOST_DIR)/packages
-# What installing and packaging need beyond building: rsvg-convert draws the
-# icons, update-desktop-database refreshes the MIME cache, dpkg-shlibdeps
-# finds the package's library dependencies; then the package check's tools
-# (gio and dbus-run-session start the unpacked copy as a desktop would).
-PACKAGING_TOOLS := librsvg2-bin desktop-file-utils dpkg-dev \
-	appstream lintian xdg-utils libglib2.0-bin dbus-bin
+# What installing needs beyond building: rsvg-convert draws the icons and
+# update-desktop-database refreshes the MIME cache. Packaging adds
+# dpkg-shlibdeps, which finds the package's library dependencies, and the
+# package check's tools (gio and dbus-run-session start the unpacked copy as
+# a desktop would).
+INSTALL_TOOLS := librsvg2-bin desktop-file-utils
+PACKAGE_TOOLS := $(INSTALL_TOOLS) dpkg-dev appstream lintian xdg-utils libglib2.0-bin dbus-bin
 
 .PHONY: run test setup page host host-sanitized unit-host unit-page e2e bench \
-	packaging-setup install uninstall deb package-test
+	install-setup package-setup install uninstall deb package-test
 
 setup:
 	@scripts/setup.sh
@@ -51,12 +52,15 @@ bench: host
 	cmake --build $(BUILD)/host -j $(JOBS)
 	scripts/bench.sh
 
-packaging-setup: setup
-	@scripts/setup.sh $(PACKAGING_TOOLS)
+install-setup: setup
+	@scripts/setup.sh $(INSTALL_TOOLS)
+
+package-setup: setup
+	@scripts/setup.sh $(PACKAGE_TOOLS)
 
 # The program, its desktop entry, icons, metainfo and man page under PREFIX;
 # install_manifest.txt in the build folder lists what was written.
-install: packaging-setup host
+install: install-setup host
 	cmake --build $(HOST_DIR) -j $(JOBS) --target velora_desktop_files
 	DESTDIR="$(DESTDIR)" cmake --install $(HOST_DIR) --prefix "$(PREFIX)"
 	@[ -n "$(DESTDIR)" ] || scripts/desktop_caches.sh "$(PREFIX)/share"
@@ -65,7 +69,7 @@ uninstall:
 	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(HOST_DIR)/install_manifest.txt
 
 # velora-md_<version>_<arch>.deb in DEB_DIR.
-deb: packaging-setup host
+deb: package-setup host
 	cmake --build $(HOST_DIR) -j $(JOBS) --target velora_desktop_files
 	rm -f $(DEB_DIR)/velora-md_*.deb
 	cpack --config $(HOST_DIR)/CPackConfig.cmake -B $(abspath $(DEB_DIR))
