@@ -36,16 +36,9 @@ export function closeTab(tabId: string, view: EditorViewRef, force = false): Clo
   const tab = TabStore.getState().openTabs.find((t) => t.id === tabId)!;
   if (!force && needsConfirmBeforeClose(tab)) return { status: "needs-dirty-confirm", tabId };
 
-  // The records as they stand before the removal: a subscriber that copies
-  // DocumentStore into the active tab runs as soon as the active id moves,
-  // while DocumentStore still holds the closed document.
-  const recordsBefore = TabStore.getState().openTabs;
   EditorStateCache.remove(tabId);
   TabStore.getState().removeTab(tabId);
-  if (wasActive) {
-    const nextId = TabStore.getState().activeTabId;
-    showTabAfterClose(view, recordsBefore.find((t) => t.id === nextId) ?? null);
-  }
+  if (wasActive) showTabAfterClose(view, TabStore.getState().getActive());
   return { status: "closed" };
 }
 

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { DocumentStore, EMPTY_DOCUMENT, hasDocument, hasUnsavedChanges } from "./document_store";
+import { EMPTY_DOCUMENT } from "./document_snapshot";
+import { DocumentStore, hasDocument, hasUnsavedChanges } from "./document_store";
 import { knowledge, newPlain, openedDoc } from "./testing/records";
 
 const store = () => DocumentStore.getState();

@@ -224,6 +224,19 @@ describe("save: the first save of a new document", () => {
   });
 });
 
+describe("save: the tab", () => {
+  it("takes the saved document in one change of the tab store", async () => {
+    await openKnowledge();
+    editor.type("x");
+    const changes = vi.fn();
+    const stop = TabStore.subscribe(changes);
+    await save(editor.ref);
+    stop();
+    expect(changes).toHaveBeenCalledOnce();
+    expect(TabStore.getState().getActive()).toMatchObject({ dirty: false, savedBody: "本文\nx", workingBody: "本文\nx" });
+  });
+});
+
 describe("save: a failing write", () => {
   it("rejects with the host's text and leaves every unsaved flag as it was", async () => {
     await openKnowledge();

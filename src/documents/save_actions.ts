@@ -2,14 +2,15 @@
 // three ways: its `updated_at:` line patched in place (only the body changed),
 // the canonical block rewritten (the form was edited, or the document is new),
 // or, for any other frontmatter, the block as it was read.
-import { DocumentStore, hasUnsavedChanges, type DocumentFields, type DocumentFrontmatter } from "./document_store";
+import type { DocumentFrontmatter } from "./document_snapshot";
+import { DocumentStore, hasUnsavedChanges, type DocumentFields } from "./document_store";
 import { pickSavePath } from "./dialogs";
 import { currentText, NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
 import { normalizeForWrite, type KnowledgeFrontmatter } from "./frontmatter";
 import { invoke } from "../shared/host";
 import { findExtraKeys, nowTimestamp, patchUpdatedAt, writeKnowledgeFrontmatter } from "./knowledge_writer";
 import { baseName, dirName } from "../shared/paths";
-import { syncTabAfterSave } from "./tab_operations";
+import { syncActiveTab } from "./tab_operations";
 import { isInsideWorkspace, loadWorkspace, refreshWorkspace } from "./workspace_actions";
 
 export type SaveResult =
@@ -66,7 +67,7 @@ async function writeDocument(path: string, text: string): Promise<void> {
 
 function markWritten(path: string, body: string, block: WrittenBlock): void {
   DocumentStore.getState().markSaved({ path, displayName: baseName(path), body, ...block });
-  syncTabAfterSave();
+  syncActiveTab(body);
 }
 
 // Works from the document as it stood when the save began: the dialog wait

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { undo } from "@codemirror/commands";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeTab } from "./close_tab";
 import { DocumentStore } from "./document_store";
 import { NO_EDITOR_VIEW } from "./editor_view_ref";
-import { openInTab, openNewInTab, switchTab, syncActiveTabFlags } from "./tab_operations";
+import { editFrontmatter, openInTab, openNewInTab, switchTab, syncActiveTab } from "./tab_operations";
 import { TabStore } from "./tab_store";
 import { knowledge, newPlain, openedDoc } from "./testing/records";
 import { resetStores } from "./testing/reset_stores";
@@ -52,7 +52,7 @@ describe("closeTab: whether to ask first", () => {
       prepare: () => {
         openNewInTab(newKnowledge, editor.ref);
         doc().updateFrontmatter(knowledge({ title: "x" }));
-        syncActiveTabFlags();
+        syncActiveTab();
       },
       expected: "needs-dirty-confirm",
     },
@@ -221,11 +221,25 @@ describe("keeping the active tab in step", () => {
     expect(tabs().getActive()).toMatchObject({ dirty: true, workingBody: "xy" });
   });
 
-  it("syncActiveTabFlags without a text copies the flags and keeps the working body", () => {
+  it.each([
+    ["a keystroke that sets the unsaved mark", () => editor.type("y")],
+    ["a frontmatter edit", () => editFrontmatter(knowledge({ title: "変更" }))],
+  ])("copies %s into the tab in one change of the tab store", (_what, change) => {
+    openInTab(openedDoc("/n/a.md", "x", { frontmatter: knowledge() }), editor.ref);
+    const changes = vi.fn();
+    const stop = TabStore.subscribe(changes);
+    change();
+    stop();
+    expect(changes).toHaveBeenCalledOnce();
+    const { dirty, fmDirty, frontmatter } = doc();
+    expect(tabs().getActive()).toMatchObject({ dirty, fmDirty, frontmatter });
+  });
+
+  it("syncActiveTab without a text copies the flags and keeps the working body", () => {
     openInTab(openedDoc("/n/a.md", "x", { frontmatter: knowledge() }), editor.ref);
     const edited = knowledge({ title: "変更" });
     doc().updateFrontmatter(edited);
-    syncActiveTabFlags();
+    syncActiveTab();
     expect(tabs().getActive()).toMatchObject({ fmDirty: true, frontmatter: edited, workingBody: "x" });
   });
 });

@@ -4,69 +4,50 @@
 // editor state (cached, or fresh from its text) into the view.
 import { createEditorState } from "../editor/create_editor_state";
 import { refreshOutline } from "../editor/outline";
-import { DocumentStore, type NewDocument, type OpenedDocument } from "./document_store";
+import type { DocumentFrontmatter, NewDocument, OpenedDocument } from "./document_snapshot";
+import { takeSnapshot } from "./document_snapshot";
+import { DocumentStore } from "./document_store";
 import { EditorStateCache } from "./editor_state_cache";
 import { currentText, type EditorViewRef } from "./editor_view_ref";
-import { tabForNewDocument, tabFromOpenedFile } from "./tab_records";
+import { tabFields, tabForNewDocument, tabFromOpenedFile, tabSnapshot } from "./tab_records";
 import { TabStore, type TabRecord } from "./tab_store";
 
 export function loadTabIntoDocument(tab: TabRecord): void {
   // The working body is not copied: the tab's editor state carries it.
-  DocumentStore.getState().load({
-    path: tab.path,
-    displayName: tab.displayName,
-    loadedBody: tab.savedBody,
-    frontmatterText: tab.frontmatterText,
-    frontmatter: tab.frontmatter,
-    encoding: tab.encoding,
-    eol: tab.eol,
-    dirty: tab.dirty,
-    fmDirty: tab.fmDirty,
-    isNew: tab.isNew,
-  });
+  DocumentStore.getState().load(tabSnapshot(tab));
 }
 
 export function captureActiveDocument(view: EditorViewRef): void {
   const { activeTabId, updateTab } = TabStore.getState();
   if (activeTabId === null) return;
-  const doc = DocumentStore.getState();
+  const doc = takeSnapshot(DocumentStore.getState());
   const text = currentText(view, doc.loadedBody);
-  updateTab(activeTabId, {
-    path: doc.path,
-    displayName: doc.displayName,
-    savedBody: doc.loadedBody,
-    workingBody: text,
-    frontmatterText: doc.frontmatterText,
-    frontmatter: doc.frontmatter,
-    encoding: doc.encoding,
-    eol: doc.eol,
-    // A new document is recorded as dirty so the tab keeps its unsaved mark.
-    dirty: doc.isNew || doc.dirty || text !== doc.loadedBody,
-    fmDirty: doc.fmDirty,
-    isNew: doc.isNew,
-  });
+  // A new document is recorded as dirty so the tab keeps its unsaved mark.
+  const dirty = doc.isNew || doc.dirty || text !== doc.loadedBody;
+  updateTab(activeTabId, tabFields({ ...doc, dirty }, text));
   if (view.current) EditorStateCache.put(activeTabId, view.current.state);
+}
+
+// The one road from the active document to its tab, taken once by every
+// change that reaches DocumentStore while a tab is active: a keystroke, a
+// frontmatter edit, a save. The tab bar's unsaved mark follows from it. The
+// working body stays as it was unless one is given.
+export function syncActiveTab(workingBody?: string): void {
+  const tab = TabStore.getState().getActive();
+  if (!tab) return;
+  const doc = takeSnapshot(DocumentStore.getState());
+  TabStore.getState().updateTab(tab.id, tabFields(doc, workingBody ?? tab.workingBody));
 }
 
 export function onEditorTextChanged(text: string): void {
   DocumentStore.getState().syncDirty(text);
-  syncActiveTabFlags(text);
+  syncActiveTab(text);
 }
 
-// Copies the document's flags into the active tab, so the tab bar's mark
-// follows edits that only reach DocumentStore (the frontmatter panel).
-export function syncActiveTabFlags(workingBody?: string): void {
-  const { activeTabId, updateTab } = TabStore.getState();
-  if (activeTabId === null) return;
-  const doc = DocumentStore.getState();
-  updateTab(activeTabId, {
-    dirty: doc.dirty,
-    fmDirty: doc.fmDirty,
-    isNew: doc.isNew,
-    frontmatter: doc.frontmatter,
-    frontmatterText: doc.frontmatterText,
-    ...(workingBody === undefined ? {} : { workingBody }),
-  });
+// The frontmatter form's edits.
+export function editFrontmatter(frontmatter: DocumentFrontmatter): void {
+  DocumentStore.getState().updateFrontmatter(frontmatter);
+  syncActiveTab();
 }
 
 export function restoreEditorState(view: EditorViewRef, tab: TabRecord): void {
@@ -107,23 +88,4 @@ function activateNewTab(tab: TabRecord, view: EditorViewRef): void {
   TabStore.getState().addAndActivate(tab);
   loadTabIntoDocument(tab);
   restoreEditorState(view, tab);
-}
-
-export function syncTabAfterSave(): void {
-  const { activeTabId, updateTab } = TabStore.getState();
-  if (activeTabId === null) return;
-  const doc = DocumentStore.getState();
-  updateTab(activeTabId, {
-    path: doc.path,
-    displayName: doc.displayName,
-    frontmatterText: doc.frontmatterText,
-    frontmatter: doc.frontmatter,
-    encoding: doc.encoding,
-    eol: doc.eol,
-    dirty: doc.dirty,
-    fmDirty: doc.fmDirty,
-    isNew: doc.isNew,
-    savedBody: doc.loadedBody,
-    workingBody: doc.loadedBody,
-  });
 }

@@ -1,5 +1,8 @@
-// Tab ids and the two ways a tab record comes into being.
-import type { NewDocument, OpenedDocument } from "./document_store";
+// Tab ids, and the one conversion between a document snapshot and a tab
+// record: the record names the snapshot's loaded body `savedBody` and adds
+// the editor's text as last captured.
+import type { DocumentSnapshot, NewDocument, OpenedDocument } from "./document_snapshot";
+import { newDocumentSnapshot, openedFileSnapshot } from "./document_snapshot";
 import type { TabRecord } from "./tab_store";
 
 const BASE36 = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -12,36 +15,24 @@ export function newTabId(): string {
   return `tab-${Date.now().toString(36)}-${tail}`;
 }
 
+// Takes a snapshot made by takeSnapshot or a factory: every field it holds
+// goes into the record.
+export function tabFields({ loadedBody, ...rest }: DocumentSnapshot, workingBody: string): Omit<TabRecord, "id"> {
+  return { ...rest, savedBody: loadedBody, workingBody };
+}
+
+export function tabSnapshot({ id, savedBody, workingBody, ...rest }: TabRecord): DocumentSnapshot {
+  return { ...rest, loadedBody: savedBody };
+}
+
+function newTab(snapshot: DocumentSnapshot): TabRecord {
+  return { id: newTabId(), ...tabFields(snapshot, snapshot.loadedBody) };
+}
+
 export function tabFromOpenedFile(d: OpenedDocument): TabRecord {
-  return {
-    id: newTabId(),
-    path: d.path,
-    displayName: d.displayName,
-    savedBody: d.body,
-    workingBody: d.body,
-    frontmatterText: d.frontmatterText,
-    frontmatter: d.frontmatter,
-    encoding: d.encoding,
-    eol: d.eol,
-    dirty: false,
-    fmDirty: false,
-    isNew: false,
-  };
+  return newTab(openedFileSnapshot(d));
 }
 
 export function tabForNewDocument(d: NewDocument): TabRecord {
-  return {
-    id: newTabId(),
-    path: null,
-    displayName: d.displayName,
-    savedBody: d.body,
-    workingBody: d.body,
-    frontmatterText: "",
-    frontmatter: d.frontmatter,
-    encoding: "utf-8",
-    eol: "lf",
-    dirty: false,
-    fmDirty: false,
-    isNew: true,
-  };
+  return newTab(newDocumentSnapshot(d));
 }

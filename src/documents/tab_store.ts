@@ -1,23 +1,15 @@
 // The open tabs, in the order they were opened, and which one is active.
 // Records are values: every change to a tab puts a new record in its place.
 import { createObservableStore } from "../shared/observable_store";
-import type { DocumentEncoding, DocumentEol, DocumentFrontmatter } from "./document_store";
+import type { DocumentSnapshot } from "./document_snapshot";
 
-export interface TabRecord {
+// A tab's document snapshot (tab_records.ts converts), under its own id.
+export interface TabRecord extends Omit<DocumentSnapshot, "loadedBody"> {
   id: string;
-  path: string | null;
-  displayName: string;
   // The document's loadedBody: the baseline for the tab's own dirty test.
   savedBody: string;
   // The editor's text for this tab as last captured.
   workingBody: string;
-  frontmatterText: string;
-  frontmatter: DocumentFrontmatter;
-  encoding: DocumentEncoding;
-  eol: DocumentEol;
-  dirty: boolean;
-  fmDirty: boolean;
-  isNew: boolean;
 }
 
 export type TabChanges = Partial<Omit<TabRecord, "id">>;

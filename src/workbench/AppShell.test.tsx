@@ -127,6 +127,22 @@ describe("AppShell with a start-up file", () => {
     expect(document.title).toBe("● a.md — Velora MD");
   });
 
+  it("copies a keystroke and a save into the tab once each", async () => {
+    host.startupPath = "/n/a.md";
+    await showShell();
+    const changes = vi.fn();
+    const stop = TabStore.subscribe(changes);
+    typeInEditor("x");
+    expect(changes).toHaveBeenCalledOnce();
+    press("s");
+    await act(async () => {
+      await vi.waitFor(() => expect(host.files.get("/n/a.md")).toBe("# A\nx"));
+    });
+    stop();
+    expect(changes).toHaveBeenCalledTimes(2);
+    expect(TabStore.getState().getActive()).toMatchObject({ dirty: false, savedBody: "# A\nx" });
+  });
+
   it("logs a start-up file it cannot open and stays on the sample", async () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
     host.startupPath = "/n/gone.md";

@@ -1,9 +1,10 @@
-// The editable fields of a knowledge frontmatter. Every change hands
-// DocumentStore a new record with one field replaced; values are kept as
+// The editable fields of a knowledge frontmatter. Every change hands the
+// document a new record with one field replaced; values are kept as
 // typed, untrimmed, since the writer decides how they are quoted.
 import { useId, type KeyboardEvent } from "react";
 import { CompletionStore } from "../documents/completion_store";
 import { DocumentStore } from "../documents/document_store";
+import { editFrontmatter } from "../documents/tab_operations";
 import type { KnowledgeFrontmatter } from "../documents/frontmatter";
 import { ChipInput } from "./ChipInput";
 import { isComposingKey } from "./ime";
@@ -20,10 +21,9 @@ type EditableField = "title" | "category" | "source" | "products" | "tags";
 // Built on the store's current record rather than the one this render saw,
 // so two quick changes never undo each other.
 function updateField<K extends EditableField>(field: K, value: KnowledgeFrontmatter[K]): void {
-  const store = DocumentStore.getState();
-  const current = store.frontmatter;
+  const current = DocumentStore.getState().frontmatter;
   if (!current || current.kind !== "knowledge-md") return;
-  store.updateFrontmatter({ ...current, [field]: value });
+  editFrontmatter({ ...current, [field]: value });
 }
 
 export function FrontmatterForm({ frontmatter: fm, onTabToBody }: FrontmatterFormProps) {

@@ -2,7 +2,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CompletionStore } from "../documents/completion_store";
-import { DocumentStore, EMPTY_DOCUMENT } from "../documents/document_store";
+import { EMPTY_DOCUMENT } from "../documents/document_snapshot";
+import { DocumentStore } from "../documents/document_store";
 import type { KnowledgeFrontmatter } from "../documents/frontmatter";
 import { knowledge } from "../documents/testing/records";
 import { FrontmatterPanel } from "./FrontmatterPanel";

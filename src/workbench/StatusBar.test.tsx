@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { DocumentStore, EMPTY_DOCUMENT } from "../documents/document_store";
+import { EMPTY_DOCUMENT } from "../documents/document_snapshot";
+import { DocumentStore } from "../documents/document_store";
 import { encodingLabel, eolLabel } from "./status_labels";
 import { StatusBar } from "./StatusBar";
 

@@ -3,11 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DocumentStore } from "../documents/document_store";
 import { newKnowledgeDocument, newPlainDocument } from "../documents/new_documents";
 import { openFileInTab, openPath } from "../documents/open_actions";
+import { editFrontmatter } from "../documents/tab_operations";
 import { TabStore } from "../documents/tab_store";
 import { installFakeHost, type FakeHost } from "../documents/testing/fake_host";
 import { resetStores } from "../documents/testing/reset_stores";
 import { createTestEditor, type TestEditor } from "../documents/testing/test_editor";
-import { bindActiveTabSync } from "./active_tab_sync";
 import { createShellActions, type ShellActions } from "./shell_actions";
 import { createShellUiStore, type ShellUiStore } from "./shell_ui_store";
 
@@ -17,7 +17,6 @@ let host: FakeHost;
 let editor: TestEditor;
 let ui: ShellUiStore;
 let actions: ShellActions;
-let unbindSync: () => void;
 const tabs = () => TabStore.getState();
 const doc = () => DocumentStore.getState();
 
@@ -27,10 +26,8 @@ beforeEach(() => {
   editor = createTestEditor();
   ui = createShellUiStore();
   actions = createShellActions(editor.ref, ui);
-  unbindSync = bindActiveTabSync();
 });
 afterEach(() => {
-  unbindSync();
   editor.destroy();
   vi.restoreAllMocks();
 });
@@ -38,7 +35,7 @@ afterEach(() => {
 function editKnowledgeForm() {
   const fm = doc().frontmatter;
   if (fm?.kind !== "knowledge-md") throw new Error("not knowledge");
-  doc().updateFrontmatter({ ...fm, title: "changed" });
+  editFrontmatter({ ...fm, title: "changed" });
 }
 
 describe("closing the window", () => {

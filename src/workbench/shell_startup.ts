@@ -4,7 +4,6 @@ import type { EditorViewRef } from "../documents/editor_view_ref";
 import { openPath } from "../documents/open_actions";
 import { fetchStartupOpenPath } from "../documents/startup_path";
 import { SettingsStore } from "../editor/settings_store";
-import { bindActiveTabSync } from "./active_tab_sync";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import { bindThemeAttribute, LayoutStore } from "./layout_store";
 import type { ShellActions } from "./shell_actions";
@@ -35,7 +34,6 @@ export function startShell(view: EditorViewRef, actions: ShellActions): () => vo
     unbindTheme,
     bindShortcuts(actions),
     bindWindowTitle(),
-    bindActiveTabSync(),
     bindWindowCloseRequest(actions),
   ];
   return () => unbinders.forEach((unbind) => unbind());

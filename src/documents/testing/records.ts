@@ -1,6 +1,6 @@
 // Small document and tab records for tests.
 import type { KnowledgeFrontmatter } from "../frontmatter";
-import type { NewDocument, OpenedDocument } from "../document_store";
+import type { NewDocument, OpenedDocument } from "../document_snapshot";
 import { tabFromOpenedFile } from "../tab_records";
 import type { TabRecord } from "../tab_store";
 

@@ -1,7 +1,8 @@
 // Every store back to its start-up value, for test isolation.
 import { LayoutStore } from "../../workbench/layout_store";
 import { CompletionStore } from "../completion_store";
-import { DocumentStore, EMPTY_DOCUMENT } from "../document_store";
+import { EMPTY_DOCUMENT } from "../document_snapshot";
+import { DocumentStore } from "../document_store";
 import { EditorStateCache } from "../editor_state_cache";
 import { setHostTransport } from "../../shared/host";
 import { TabStore } from "../tab_store";
