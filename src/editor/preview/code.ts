@@ -1,16 +1,6 @@
 import { Decoration, type EditorView } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import {
-  DecorationCollector,
-  drawnLines,
-  forEachVisibleNode,
-  hiddenMark,
-  liveDecorationLayer,
-  markActive,
-  markDim,
-  selectionTouches,
-  selectionTouchesLine,
-} from "./live_layer";
+import { addMarkupRun, DecorationCollector, drawnLines, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 
 const inlineCode = Decoration.mark({ class: "cm-velora-inline-code" });
@@ -40,15 +30,11 @@ function decorateCodeMark(
   marksShown: boolean,
 ): void {
   const { state } = view;
-  if (!marksShown && !selectionTouchesLine(state, mark.from)) {
-    // A fence goes together with its info string: the fence line stays as
-    // an empty line inside the frame.
-    const fence = mark.node.parent?.name === "FencedCode";
-    const end = fence ? state.doc.lineAt(mark.from).to : mark.to;
-    if (end > mark.from) out.add(mark.from, end, hiddenMark);
-    return;
-  }
-  out.add(mark.from, mark.to, selectionTouches(state, mark.from, mark.to) ? markActive : markDim);
+  // A fence goes together with its info string: the fence line stays as an
+  // empty line inside the frame.
+  const fence = mark.node.parent?.name === "FencedCode";
+  const hideTo = fence ? state.doc.lineAt(mark.from).to : mark.to;
+  addMarkupRun(out, state, mark, { marksShown, owner: mark, hideTo });
 }
 
 function buildCode(view: EditorView) {

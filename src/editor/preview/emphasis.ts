@@ -1,15 +1,6 @@
 import { Decoration, type EditorView } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import {
-  DecorationCollector,
-  forEachVisibleNode,
-  hiddenMark,
-  liveDecorationLayer,
-  markActive,
-  markDim,
-  selectionTouches,
-  selectionTouchesLine,
-} from "./live_layer";
+import { addMarkupRun, DecorationCollector, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 
 const spanStyles: Record<string, Decoration> = {
@@ -24,18 +15,12 @@ function decorateSpan(
   node: SyntaxNodeRef,
   marksShown: boolean,
 ): void {
-  const { state } = view;
   out.add(node.from, node.to, spanStyles[node.name]);
-  const onNode = selectionTouches(state, node.from, node.to);
   for (let mark = node.node.firstChild; mark; mark = mark.nextSibling) {
     if (mark.name !== "EmphasisMark" && mark.name !== "StrikethroughMark") continue;
     // Each mark answers to its own line, so in a span broken over two lines
     // the mark on the line being edited shows while the other stays hidden.
-    if (!marksShown && !selectionTouchesLine(state, mark.from)) {
-      out.add(mark.from, mark.to, hiddenMark);
-    } else {
-      out.add(mark.from, mark.to, onNode ? markActive : markDim);
-    }
+    addMarkupRun(out, view.state, mark, { marksShown, owner: node });
   }
 }
 

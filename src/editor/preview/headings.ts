@@ -1,14 +1,6 @@
 import { Decoration, type EditorView } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import {
-  DecorationCollector,
-  forEachVisibleNode,
-  hiddenMark,
-  liveDecorationLayer,
-  markActive,
-  markDim,
-  selectionTouches,
-} from "./live_layer";
+import { addMarkupRun, DecorationCollector, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 import { skipBlanks } from "./skip_blanks";
 
@@ -26,18 +18,12 @@ function decorateHeading(
   const { state } = view;
   const line = state.doc.lineAt(node.from);
   out.addLine(line.from, headingLines[level - 1]);
-  const onLine = selectionTouches(state, line.from, line.to);
-  const onHeading = selectionTouches(state, node.from, node.to);
   for (let mark = node.node.firstChild; mark; mark = mark.nextSibling) {
     if (mark.name !== "HeaderMark") continue;
-    if (!marksShown && !onLine) {
-      // The blanks after a run go with it, so the title starts at the margin
-      // and a closing run leaves no trailing gap.
-      const end = line.from + skipBlanks(line.text, mark.to - line.from, line.length);
-      if (end > mark.from) out.add(mark.from, end, hiddenMark);
-    } else {
-      out.add(mark.from, mark.to, onHeading ? markActive : markDim);
-    }
+    // The blanks after a run go with it, so the title starts at the margin
+    // and a closing run leaves no trailing gap.
+    const hideTo = line.from + skipBlanks(line.text, mark.to - line.from, line.length);
+    addMarkupRun(out, state, mark, { marksShown, owner: node, hideTo });
   }
 }
 

@@ -88,6 +88,28 @@ export class DecorationCollector {
 }
 
 /**
+ * One run of markup characters (`#`, `*`, a backtick, a fence): hidden while
+ * the marks are hidden and the selection is off the run's line, otherwise
+ * shown, in the normal text colour while the selection touches `owner` (the
+ * construct the run belongs to) and muted elsewhere. A hidden run takes the
+ * text up to `hideTo` with it: the blanks after a heading's `#`, a fence's
+ * info string.
+ */
+export function addMarkupRun(
+  out: DecorationCollector,
+  state: EditorState,
+  run: { from: number; to: number },
+  how: { marksShown: boolean; owner: { from: number; to: number }; hideTo?: number },
+): void {
+  if (!how.marksShown && !selectionTouchesLine(state, run.from)) {
+    const end = how.hideTo ?? run.to;
+    if (end > run.from) out.add(run.from, end, hiddenMark);
+  } else {
+    out.add(run.from, run.to, selectionTouches(state, how.owner.from, how.owner.to) ? markActive : markDim);
+  }
+}
+
+/**
  * Calls `visit` for every syntax node overlapping or touching a drawn part of
  * the viewport, parents before children. A node spanning two drawn parts is
  * visited once for each.
