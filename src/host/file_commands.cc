@@ -5,6 +5,7 @@
 #include "host/json_text.h"
 #include "host/path_text.h"
 #include "host/utf8_decode.h"
+#include "host/whole_file_read.h"
 
 namespace velora {
 
@@ -44,9 +45,12 @@ ReadFileResult decode_file_text(std::string bytes) {
 HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path) {
   FileStatus status;
   if (fs.stat(path, &status) != 0) return HostError::not_found(path);
-  std::string bytes;
-  if (const int error = fs.read_whole_file(path, &bytes); error != 0) return HostError::from_errno(error);
-  return decode_file_text(std::move(bytes));
+  // A FIFO, device or socket is refused without being opened at all:
+  // opening some devices has effects of its own.
+  if (status.type == FileType::Other) return not_a_regular_file(path);
+  auto bytes = read_whole_regular_file(fs, path);
+  if (!bytes.ok()) return bytes.error();
+  return decode_file_text(std::move(bytes.value()));
 }
 
 std::atomic<std::uint64_t>& temp_name_counter() {

@@ -33,8 +33,10 @@ std::string read_file_result_json(const ReadFileResult& result);
 // reusing their buffer for `content`.
 ReadFileResult decode_file_text(std::string bytes);
 
-// "read_file": NotFound when the path's metadata cannot be obtained, Io with
-// the system text when the file cannot be read.
+// "read_file": NotFound when the path's metadata cannot be obtained; Io
+// "not a regular file: " + path for a FIFO, device or socket (refused at
+// once, never waited on); Io with the system text when the file cannot be
+// read. A regular file has no size limit.
 HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path);
 
 // "write_file": writes `content` through "." + name + ".tmp." + pid + "." +

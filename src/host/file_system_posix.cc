@@ -2,11 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 
 namespace velora {
 namespace {
@@ -20,8 +25,14 @@ FileStatus to_status(const struct stat& st) {
   status.type = S_ISREG(st.st_mode)   ? FileType::Regular
                 : S_ISDIR(st.st_mode) ? FileType::Directory
                                       : FileType::Other;
+  if (S_ISLNK(st.st_mode)) status.type = FileType::Link;
   status.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
   status.size = static_cast<std::uint64_t>(st.st_size);
+  status.device = static_cast<std::uint64_t>(st.st_dev);
+  status.inode = static_cast<std::uint64_t>(st.st_ino);
+  status.links = static_cast<std::uint64_t>(st.st_nlink);
+  status.owner = static_cast<std::uint32_t>(st.st_uid);
+  status.group = static_cast<std::uint32_t>(st.st_gid);
   return status;
 }
 
@@ -42,7 +53,7 @@ int fsync_retrying(int fd) {
   return 0;
 }
 
-int read_to_end(int fd, std::string* bytes) {
+int read_all(int fd, std::string* bytes) {
   struct stat st;
   std::size_t capacity = 0;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -79,6 +90,24 @@ int read_to_end(int fd, std::string* bytes) {
   return 0;
 }
 
+// Fills `value` through a call that answers the size it needs when given no
+// buffer (listxattr, getxattr); retries when the value grew in between.
+template <typename Call>
+int read_sized(std::string* value, Call call) {
+  for (;;) {
+    const ssize_t needed = call(nullptr, 0);
+    if (needed < 0) return errno;
+    value->resize(static_cast<std::size_t>(needed));
+    if (needed == 0) return 0;
+    const ssize_t got = call(value->data(), value->size());
+    if (got >= 0) {
+      value->resize(static_cast<std::size_t>(got));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+  }
+}
+
 }  // namespace
 
 int SystemFileSystem::stat(const std::string& path, FileStatus* status) {
@@ -89,18 +118,102 @@ int SystemFileSystem::stat(const std::string& path, FileStatus* status) {
   return 0;
 }
 
+int SystemFileSystem::link_status(const std::string& path, FileStatus* status) {
+  if (has_nul(path)) return EINVAL;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  *status = to_status(st);
+  return 0;
+}
+
+int SystemFileSystem::read_link(const std::string& path, std::string* target) {
+  if (has_nul(path)) return EINVAL;
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) < text.size()) {
+      text.resize(static_cast<std::size_t>(length));
+      *target = std::move(text);
+      return 0;
+    }
+    text.resize(text.size() * 2);  // possibly cut: try again with more room
+  }
+}
+
+int SystemFileSystem::real_path(const std::string& path, std::string* resolved) {
+  if (has_nul(path)) return EINVAL;
+  const std::unique_ptr<char, decltype(&std::free)> text(::realpath(path.c_str(), nullptr), &std::free);
+  if (!text) return errno;
+  *resolved = text.get();
+  return 0;
+}
+
+int SystemFileSystem::check_write_access(const std::string& path) {
+  if (has_nul(path)) return EINVAL;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+std::size_t SystemFileSystem::max_name_length(const std::string& folder) {
+  constexpr std::size_t kCommonLimit = 255;  // NAME_MAX on the usual Linux file systems
+  if (has_nul(folder)) return kCommonLimit;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : kCommonLimit;
+}
+
+int SystemFileSystem::open_for_read(const std::string& path, FileHandle* handle) {
+  if (has_nul(path)) return EINVAL;
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer. O_NOCTTY:
+  // a terminal never becomes this process's controlling terminal.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  *handle = fd;
+  return 0;
+}
+
 int SystemFileSystem::read_whole_file(const std::string& path, std::string* bytes) {
   if (has_nul(path)) return EINVAL;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  const int error = read_to_end(fd, bytes);
+  const int error = read_all(fd, bytes);
   ::close(fd);
   return error;
 }
 
+int SystemFileSystem::status(FileHandle handle, FileStatus* status) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return errno;
+  *status = to_status(st);
+  return 0;
+}
+
+int SystemFileSystem::read_to_end(FileHandle handle, std::string* bytes) { return read_all(handle, bytes); }
+
 int SystemFileSystem::open_for_write(const std::string& path, FileHandle* handle) {
   if (has_nul(path)) return EINVAL;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno;
+  *handle = fd;
+  return 0;
+}
+
+int SystemFileSystem::create_new(const std::string& path, FileHandle* handle) {
+  if (has_nul(path)) return EINVAL;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno;
+  *handle = fd;
+  return 0;
+}
+
+int SystemFileSystem::open_for_overwrite(const std::string& path, FileHandle* handle) {
+  if (has_nul(path)) return EINVAL;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno;
   *handle = fd;
   return 0;
@@ -118,8 +231,43 @@ int SystemFileSystem::write_all(FileHandle handle, std::string_view bytes) {
   return 0;
 }
 
+int SystemFileSystem::truncate(FileHandle handle, std::uint64_t size) {
+  while (::ftruncate(handle, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 int SystemFileSystem::set_permissions(FileHandle handle, std::uint32_t mode) {
   return ::fchmod(handle, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+}
+
+int SystemFileSystem::change_owner(FileHandle handle, std::uint32_t owner, std::uint32_t group) {
+  // kKeepId is (uid_t)-1 and (gid_t)-1, which fchown leaves unchanged.
+  return ::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? 0 : errno;
+}
+
+int SystemFileSystem::copy_attributes(const std::string& from, FileHandle to) {
+  if (has_nul(from)) return EINVAL;
+  std::string names;
+  const int list_error = read_sized(&names, [&](char* buffer, std::size_t size) {
+    return ::listxattr(from.c_str(), buffer, size);
+  });
+  if (list_error == ENOTSUP) return 0;  // no extended attributes on this file system
+  if (list_error != 0) return list_error;
+  // The list is a sequence of NUL-terminated names.
+  for (std::size_t begin = 0; begin < names.size();) {
+    const std::string name(names.c_str() + begin);
+    begin += name.size() + 1;
+    std::string value;
+    const int get_error = read_sized(&value, [&](char* buffer, std::size_t size) {
+      return ::getxattr(from.c_str(), name.c_str(), buffer, size);
+    });
+    if (get_error == ENODATA) continue;  // removed since it was listed
+    if (get_error != 0) return get_error;
+    if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return errno;
+  }
+  return 0;
 }
 
 int SystemFileSystem::sync(FileHandle handle) { return fsync_retrying(handle); }
@@ -172,5 +320,11 @@ FileSystem& system_file_system() {
 }
 
 std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool process_is_running(std::uint64_t pid) {
+  // 0 and ids beyond pid_t would address a process group or nothing at all.
+  if (pid == 0 || pid > static_cast<std::uint64_t>(INT_MAX)) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
 }  // namespace velora

@@ -1,14 +1,20 @@
 #include "host/file_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "faulty_file_system.h"
 #include "temp_folder.h"
 
 namespace velora {
@@ -18,49 +24,7 @@ using testing::TempFolder;
 
 #define R "\xEF\xBF\xBD"  // U+FFFD
 
-// The real disk, with one chosen step failing with a chosen errno; records
-// the temporary paths it is asked to open.
-class FaultyFileSystem : public SystemFileSystem {
- public:
-  enum class Step { None, Open, SetPermissions, Write, Sync, Close, Rename, SyncDirectory, Read };
-
-  explicit FaultyFileSystem(Step failing = Step::None, int error = EIO) : failing_(failing), error_(error) {}
-
-  std::vector<std::string> opened;
-
-  int read_whole_file(const std::string& path, std::string* bytes) override {
-    return failing_ == Step::Read ? error_ : SystemFileSystem::read_whole_file(path, bytes);
-  }
-  int open_for_write(const std::string& path, FileHandle* handle) override {
-    opened.push_back(path);
-    return failing_ == Step::Open ? error_ : SystemFileSystem::open_for_write(path, handle);
-  }
-  int set_permissions(FileHandle handle, std::uint32_t mode) override {
-    return failing_ == Step::SetPermissions ? error_ : SystemFileSystem::set_permissions(handle, mode);
-  }
-  int write_all(FileHandle handle, std::string_view bytes) override {
-    if (failing_ != Step::Write) return SystemFileSystem::write_all(handle, bytes);
-    SystemFileSystem::write_all(handle, bytes.substr(0, bytes.size() / 2));  // a partial write
-    return error_;
-  }
-  int sync(FileHandle handle) override {
-    return failing_ == Step::Sync ? error_ : SystemFileSystem::sync(handle);
-  }
-  int close(FileHandle handle) override {
-    const int error = SystemFileSystem::close(handle);
-    return failing_ == Step::Close ? error_ : error;
-  }
-  int rename(const std::string& from, const std::string& to) override {
-    return failing_ == Step::Rename ? error_ : SystemFileSystem::rename(from, to);
-  }
-  int sync_directory(const std::string& path) override {
-    return failing_ == Step::SyncDirectory ? error_ : SystemFileSystem::sync_directory(path);
-  }
-
- private:
-  Step failing_;
-  int error_;
-};
+using testing::FaultyFileSystem;
 
 std::string temp_name(const std::string& name, std::uint64_t counter) {
   return "." + name + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter);
@@ -119,6 +83,61 @@ TEST(ReadFileTest, FolderIsAnIoErrorNotNotFound) {
   auto result = read_file(system_file_system(), folder.path());
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error().text(), "io error: Is a directory (os error 21)");
+}
+
+// read_file on another thread. When it is still busy after a while, a
+// writer is opened on `fifo` to release a read that waits for one, and the
+// test fails instead of hanging the run.
+HostResult<ReadFileResult> read_file_released(FileSystem& fs, const std::string& path, const std::string& fifo) {
+  auto reading = std::async(std::launch::async, [&fs, &path] { return read_file(fs, path); });
+  if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    ADD_FAILURE() << "read_file(" << path << ") is waiting";
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  return reading.get();
+}
+
+// A FIFO with no writer would block the open; /dev/zero never ends. Anything
+// that is not a regular file is refused as soon as it is looked at.
+TEST(ReadFileTest, NonRegularFilesAreRefusedAtOnce) {
+  TempFolder folder;
+  const std::string fifo = folder / "pipe.md";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socket_path = folder / "socket.md";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.md");
+
+  for (const std::string& path : {fifo, socket_path, std::string("/dev/null"), std::string("/dev/zero"),
+                                  folder / "zero.md"}) {
+    auto result = read_file_released(system_file_system(), path, fifo);
+    ASSERT_FALSE(result.ok()) << path;
+    EXPECT_EQ(result.error().text(), "io error: not a regular file: " + path);
+  }
+  ::close(listener);
+}
+
+// The kind is judged again on what was opened: a regular file swapped for a
+// FIFO between the look and the open is still refused (here the look is
+// told "regular").
+TEST(ReadFileTest, KindIsCheckedOnTheOpenedFile) {
+  struct LookSaysRegular : SystemFileSystem {
+    int stat(const std::string& path, FileStatus* status) override {
+      const int error = SystemFileSystem::stat(path, status);
+      status->type = FileType::Regular;
+      return error;
+    }
+  } fs;
+  TempFolder folder;
+  const std::string fifo = folder / "pipe.md";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto result = read_file_released(fs, fifo, fifo);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().text(), "io error: not a regular file: " + fifo);
 }
 
 TEST(ReadFileTest, ReadFailureCarriesTheSystemText) {
