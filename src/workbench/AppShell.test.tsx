@@ -2,9 +2,9 @@
 import { EditorView } from "@codemirror/view";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { DocumentStore } from "../documents/document_store";
-import { openFileInTab } from "../documents/open_actions";
-import { TabStore } from "../documents/tab_store";
+import { openFileInTab } from "../documents/actions/open_actions";
+import { DocumentStore } from "../documents/tabs/document_store";
+import { TabStore } from "../documents/tabs/tab_store";
 import { installFakeHost, type FakeHost } from "../documents/testing/fake_host";
 import { resetStores } from "../documents/testing/reset_stores";
 import { installRangeGeometry } from "../editor/jsdom_range_shim";

@@ -3,23 +3,23 @@
 // document logic: every button, key and dialog calls a shell action.
 import type { EditorView } from "@codemirror/view";
 import { useEffect, useRef, useState, type MutableRefObject } from "react";
-import { DocumentStore, hasDocument, hasUnsavedChanges } from "../documents/document_store";
-import { TabStore } from "../documents/tab_store";
+import { DocumentStore, hasDocument, hasUnsavedChanges } from "../documents/tabs/document_store";
+import { TabStore } from "../documents/tabs/tab_store";
 import { EditorHost } from "../editor/EditorHost";
-import { editorDocKey } from "./editor_doc_key";
+import { useStoreFields, useStoreValue } from "../shared/observable_store";
 import { ExplorerSidebar } from "./ExplorerSidebar";
 import { FrontmatterPanel } from "./FrontmatterPanel";
-import { LayoutStore, resolveTheme } from "./layout_store";
 import { OutlineSidebar } from "./OutlineSidebar";
-import { SAMPLE_DOCUMENT } from "./sample_document";
-import { createShellActions, type ShellActions } from "./shell_actions";
-import { startShell } from "./shell_startup";
-import { createShellUiStore, type ShellUiStore } from "./shell_ui_store";
 import { ShellDialogs } from "./ShellDialogs";
 import { StatusBar } from "./StatusBar";
 import { TabBar } from "./TabBar";
 import { Toolbar } from "./Toolbar";
-import { useStoreFields, useStoreValue } from "../shared/observable_store";
+import { editorDocKey } from "./editor_doc_key";
+import { LayoutStore, resolveTheme } from "./layout_store";
+import { SAMPLE_DOCUMENT } from "./sample_document";
+import { createShellActions, type ShellActions } from "./shell_actions";
+import { startShell } from "./shell_startup";
+import { createShellUiStore, type ShellUiStore } from "./shell_ui_store";
 
 interface Shell {
   ui: ShellUiStore;

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { DocumentStore } from "../documents/document_store";
-import type { WorkspaceNode } from "../shared/host";
+import { DocumentStore } from "../documents/tabs/document_store";
 import { SettingsStore } from "../editor/settings_store";
+import type { WorkspaceNode } from "../shared/host";
 import { ExplorerSidebar } from "./ExplorerSidebar";
 import { LayoutStore } from "./layout_store";
 

@@ -1,9 +1,9 @@
 // The workspace listing below its root. Nodes are keyed by path, so a reload
 // of the same folder keeps every directory's expanded flag.
-import { DocumentStore } from "../documents/document_store";
+import { DocumentStore } from "../documents/tabs/document_store";
+import { useStoreValue } from "../shared/observable_store";
 import { FileTreeNode } from "./FileTreeNode";
 import { LayoutStore } from "./layout_store";
-import { useStoreValue } from "../shared/observable_store";
 
 export interface FileTreeProps {
   onOpenFile: (path: string) => void;

@@ -1,7 +1,7 @@
 // The panel's header: the title, and while collapsed a glimpse of the tags,
 // so a folded panel still says what the document is about.
 import { ChevronDown, ChevronRight, FileText } from "lucide-react";
-import type { KnowledgeFrontmatter } from "../documents/frontmatter";
+import type { KnowledgeFrontmatter } from "../documents/frontmatter/frontmatter_types";
 
 export interface FrontmatterBarProps {
   frontmatter: KnowledgeFrontmatter;

@@ -2,14 +2,14 @@
 // document a new record with one field replaced; values are kept as
 // typed, untrimmed, since the writer decides how they are quoted.
 import { useId, type KeyboardEvent } from "react";
-import { CompletionStore } from "../documents/completion_store";
-import { DocumentStore } from "../documents/document_store";
-import { editFrontmatter } from "../documents/tab_operations";
-import type { KnowledgeFrontmatter } from "../documents/frontmatter";
-import { ChipInput } from "./ChipInput";
-import { isComposingKey } from "./ime";
-import { SuggestionList } from "./SuggestionList";
+import { CompletionStore } from "../documents/actions/completion_store";
+import type { KnowledgeFrontmatter } from "../documents/frontmatter/frontmatter_types";
+import { DocumentStore } from "../documents/tabs/document_store";
+import { editFrontmatter } from "../documents/tabs/tab_operations";
 import { useStoreFields } from "../shared/observable_store";
+import { ChipInput } from "./ChipInput";
+import { SuggestionList } from "./SuggestionList";
+import { isComposingKey } from "./ime";
 
 export interface FrontmatterFormProps {
   frontmatter: KnowledgeFrontmatter;

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { CompletionStore } from "../documents/completion_store";
-import { EMPTY_DOCUMENT } from "../documents/document_snapshot";
-import { DocumentStore } from "../documents/document_store";
-import type { KnowledgeFrontmatter } from "../documents/frontmatter";
+import { CompletionStore } from "../documents/actions/completion_store";
+import type { KnowledgeFrontmatter } from "../documents/frontmatter/frontmatter_types";
+import { EMPTY_DOCUMENT } from "../documents/tabs/document_snapshot";
+import { DocumentStore } from "../documents/tabs/document_store";
 import { knowledge } from "../documents/testing/records";
 import { FrontmatterPanel } from "./FrontmatterPanel";
 

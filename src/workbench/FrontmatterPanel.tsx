@@ -2,10 +2,10 @@
 // component mounted for the window's whole life, so the collapsed flag is
 // one for the window and survives tab switches and newly opened documents.
 import { useState } from "react";
-import { DocumentStore } from "../documents/document_store";
+import { DocumentStore } from "../documents/tabs/document_store";
+import { useStoreValue } from "../shared/observable_store";
 import { FrontmatterBar } from "./FrontmatterBar";
 import { FrontmatterForm } from "./FrontmatterForm";
-import { useStoreValue } from "../shared/observable_store";
 
 export interface FrontmatterPanelProps {
   onTabToBody: () => void;

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { EMPTY_DOCUMENT } from "../documents/document_snapshot";
-import { DocumentStore } from "../documents/document_store";
-import { encodingLabel, eolLabel } from "./status_labels";
+import { EMPTY_DOCUMENT } from "../documents/tabs/document_snapshot";
+import { DocumentStore } from "../documents/tabs/document_store";
 import { StatusBar } from "./StatusBar";
+import { encodingLabel, eolLabel } from "./status_labels";
 
 afterEach(() => {
   cleanup();

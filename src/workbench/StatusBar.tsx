@@ -1,8 +1,8 @@
 // The bottom bar: where the active document lives and how its file was
 // encoded. It reads DocumentStore itself and takes no props.
-import { hasDocument, DocumentStore } from "../documents/document_store";
-import { statusTexts } from "./status_labels";
+import { hasDocument, DocumentStore } from "../documents/tabs/document_store";
 import { useStoreFields } from "../shared/observable_store";
+import { statusTexts } from "./status_labels";
 
 export function StatusBar() {
   const input = useStoreFields(DocumentStore, (s) => ({

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { TabStore, type TabRecord } from "../documents/tabs/tab_store";
 import { tab } from "../documents/testing/records";
-import { TabStore, type TabRecord } from "../documents/tab_store";
 import { TabBar } from "./TabBar";
 
 afterEach(() => {

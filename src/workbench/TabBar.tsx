@@ -1,8 +1,8 @@
 // The open documents as a row of tabs, in the order they were opened. With
 // no tab open the bar is absent and the editor moves up.
-import { TabStore } from "../documents/tab_store";
-import { TabBarTab } from "./TabBarTab";
+import { TabStore } from "../documents/tabs/tab_store";
 import { useStoreFields } from "../shared/observable_store";
+import { TabBarTab } from "./TabBarTab";
 
 export interface TabBarProps {
   onSelect: (tabId: string) => void;

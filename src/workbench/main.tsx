@@ -1,8 +1,8 @@
-import { createRoot } from "react-dom/client";
 import type { EditorView } from "@codemirror/view";
-import { CompletionStore } from "../documents/completion_store";
-import { DocumentStore } from "../documents/document_store";
-import { TabStore } from "../documents/tab_store";
+import { createRoot } from "react-dom/client";
+import { CompletionStore } from "../documents/actions/completion_store";
+import { DocumentStore } from "../documents/tabs/document_store";
+import { TabStore } from "../documents/tabs/tab_store";
 import { AppShell } from "./AppShell";
 import { exposeAutomationHooks } from "./automation_hooks";
 import "../assets/tokens.css";

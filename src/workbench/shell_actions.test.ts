@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { DocumentStore } from "../documents/document_store";
-import { newKnowledgeDocument, newPlainDocument } from "../documents/new_documents";
-import { openFileInTab, openPath } from "../documents/open_actions";
-import { editFrontmatter } from "../documents/tab_operations";
-import { TabStore } from "../documents/tab_store";
+import { newKnowledgeDocument, newPlainDocument } from "../documents/actions/new_documents";
+import { openFileInTab, openPath } from "../documents/actions/open_actions";
+import { DocumentStore } from "../documents/tabs/document_store";
+import { editFrontmatter } from "../documents/tabs/tab_operations";
+import { TabStore } from "../documents/tabs/tab_store";
 import { installFakeHost, type FakeHost } from "../documents/testing/fake_host";
 import { resetStores } from "../documents/testing/reset_stores";
 import { createTestEditor, type TestEditor } from "../documents/testing/test_editor";

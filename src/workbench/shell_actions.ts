@@ -1,15 +1,15 @@
 // Everything the shell's buttons, keys and dialogs do, bound to the shell's
 // editor reference and its interface state. File actions that fail are only
 // logged; the stores keep whatever state the action had reached.
+import { newKnowledgeDocument, newPlainDocument } from "../documents/actions/new_documents";
+import { openFile, openFileInTab } from "../documents/actions/open_actions";
+import { save, saveAs, type SaveOptions, type SaveResult } from "../documents/actions/save_actions";
+import { openFolder } from "../documents/actions/workspace_actions";
+import { closeTab, needsConfirmBeforeClose } from "../documents/tabs/close_tab";
+import type { EditorViewRef } from "../documents/tabs/editor_view_ref";
+import { captureActiveDocument, onEditorTextChanged, switchTab } from "../documents/tabs/tab_operations";
+import { TabStore } from "../documents/tabs/tab_store";
 import { jumpToHeading } from "../editor/outline";
-import { captureActiveDocument, onEditorTextChanged, switchTab } from "../documents/tab_operations";
-import { closeTab, needsConfirmBeforeClose } from "../documents/close_tab";
-import type { EditorViewRef } from "../documents/editor_view_ref";
-import { newKnowledgeDocument, newPlainDocument } from "../documents/new_documents";
-import { openFile, openFileInTab } from "../documents/open_actions";
-import { save, saveAs, type SaveOptions, type SaveResult } from "../documents/save_actions";
-import { TabStore } from "../documents/tab_store";
-import { openFolder } from "../documents/workspace_actions";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import type { ShellUiStore } from "./shell_ui_store";
 

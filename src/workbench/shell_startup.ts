@@ -1,8 +1,8 @@
 // What the shell sets up once, when it is first shown, and undoes when it
 // goes away.
-import type { EditorViewRef } from "../documents/editor_view_ref";
-import { openPath } from "../documents/open_actions";
-import { fetchStartupOpenPath } from "../documents/startup_path";
+import { openPath } from "../documents/actions/open_actions";
+import { fetchStartupOpenPath } from "../documents/actions/startup_path";
+import type { EditorViewRef } from "../documents/tabs/editor_view_ref";
 import { SettingsStore } from "../editor/settings_store";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import { bindThemeAttribute, LayoutStore } from "./layout_store";

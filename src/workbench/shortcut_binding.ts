@@ -1,8 +1,8 @@
 // Installs the shortcut table on the whole window. It listens in the capture
 // phase so that no focused control (editor, form field, dialog) can swallow a
 // shortcut before the shell sees it.
-import { DocumentStore, hasDocument, hasUnsavedChanges } from "../documents/document_store";
-import { TabStore } from "../documents/tab_store";
+import { DocumentStore, hasDocument, hasUnsavedChanges } from "../documents/tabs/document_store";
+import { TabStore } from "../documents/tabs/tab_store";
 import type { ShellActions } from "./shell_actions";
 import { decideShortcut, type ShortcutAction } from "./shortcuts";
 import { toggleSidebar } from "./sidebar_toggle";

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from "vitest";
-import { EMPTY_DOCUMENT } from "../documents/document_snapshot";
-import { DocumentStore } from "../documents/document_store";
+import { EMPTY_DOCUMENT } from "../documents/tabs/document_snapshot";
+import { DocumentStore } from "../documents/tabs/document_store";
 import { bindWindowTitle, windowTitle } from "./window_title";
 
 const base = { path: null, isNew: false, dirty: false, fmDirty: false, displayName: "" };

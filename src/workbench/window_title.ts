@@ -1,6 +1,6 @@
 // The page title, which the host's title bar follows: the document's name
 // with the unsaved mark, or the bare product name while no document is open.
-import { DocumentStore, hasDocument, hasUnsavedChanges, type DocumentFields } from "../documents/document_store";
+import { DocumentStore, hasDocument, hasUnsavedChanges, type DocumentFields } from "../documents/tabs/document_store";
 import { PRODUCT_NAME } from "./product";
 import { UNSAVED_MARK } from "./tab_labels";
 

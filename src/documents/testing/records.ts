@@ -1,8 +1,8 @@
 // Small document and tab records for tests.
-import type { KnowledgeFrontmatter } from "../frontmatter";
-import type { NewDocument, OpenedDocument } from "../document_snapshot";
-import { tabFromOpenedFile } from "../tab_records";
-import type { TabRecord } from "../tab_store";
+import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
+import type { NewDocument, OpenedDocument } from "../tabs/document_snapshot";
+import { tabFromOpenedFile } from "../tabs/tab_records";
+import type { TabRecord } from "../tabs/tab_store";
 
 export function openedDoc(path: string, body = "本文\n", extra: Partial<OpenedDocument> = {}): OpenedDocument {
   return {

@@ -4,8 +4,8 @@ import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { createEditorState } from "../../editor/create_editor_state";
 import { installRangeGeometry } from "../../editor/jsdom_range_shim";
-import type { EditorViewRef } from "../editor_view_ref";
-import { onEditorTextChanged } from "../tab_operations";
+import type { EditorViewRef } from "../tabs/editor_view_ref";
+import { onEditorTextChanged } from "../tabs/tab_operations";
 
 export interface TestEditor {
   ref: EditorViewRef;

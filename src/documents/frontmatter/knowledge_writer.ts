@@ -3,12 +3,6 @@
 import type { KnowledgeFrontmatter } from "./frontmatter_types";
 import { formatScalar } from "./scalar_quoting";
 
-export { TEMPLATE_KEYS } from "./knowledge_template";
-export { INDICATOR_CHARS, formatScalar, needsQuoting, quoteScalar } from "./scalar_quoting";
-export { patchUpdatedAt } from "./updated_at_patch";
-export { findExtraKeys } from "./extra_keys";
-export { newKnowledgeId, nowTimestamp } from "./knowledge_values";
-
 /** The flow-list form: "[]", or "[a, b]" with each item quoted as a list item needs. */
 export function formatList(values: readonly string[]): string {
   return `[${values.map((value) => formatScalar(value, true)).join(", ")}]`;

@@ -1,6 +1,6 @@
 // The open tabs, in the order they were opened, and which one is active.
 // Records are values: every change to a tab puts a new record in its place.
-import { createObservableStore } from "../shared/observable_store";
+import { createObservableStore } from "../../shared/observable_store";
 import type { DocumentSnapshot } from "./document_snapshot";
 
 // A tab's document snapshot (tab_records.ts converts), under its own id.

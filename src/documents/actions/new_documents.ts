@@ -1,10 +1,10 @@
 // The two kinds of document the new-file chooser creates. Neither has a file
 // until its first save.
-import type { KnowledgeFrontmatter } from "./frontmatter";
-import { NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
+import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
+import { newKnowledgeId, nowTimestamp } from "../frontmatter/knowledge_values";
+import { NO_EDITOR_VIEW, type EditorViewRef } from "../tabs/editor_view_ref";
+import { openNewInTab } from "../tabs/tab_operations";
 import { harvestCompletions } from "./harvest_completions";
-import { newKnowledgeId, nowTimestamp } from "./knowledge_writer";
-import { openNewInTab } from "./tab_operations";
 
 export const NEW_KNOWLEDGE_NAME = "未保存のナレッジ MD";
 export const NEW_PLAIN_NAME = "未保存の MD";

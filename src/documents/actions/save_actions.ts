@@ -2,15 +2,19 @@
 // three ways: its `updated_at:` line patched in place (only the body changed),
 // the canonical block rewritten (the form was edited, or the document is new),
 // or, for any other frontmatter, the block as it was read.
-import type { DocumentFrontmatter } from "./document_snapshot";
-import { DocumentStore, hasUnsavedChanges, type DocumentFields } from "./document_store";
+import { invoke } from "../../shared/host";
+import { baseName, dirName } from "../../shared/paths";
+import { findExtraKeys } from "../frontmatter/extra_keys";
+import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
+import { nowTimestamp } from "../frontmatter/knowledge_values";
+import { writeKnowledgeFrontmatter } from "../frontmatter/knowledge_writer";
+import { normalizeForWrite } from "../frontmatter/normalize_for_write";
+import { patchUpdatedAt } from "../frontmatter/updated_at_patch";
+import type { DocumentFrontmatter } from "../tabs/document_snapshot";
+import { DocumentStore, hasUnsavedChanges, type DocumentFields } from "../tabs/document_store";
+import { currentText, NO_EDITOR_VIEW, type EditorViewRef } from "../tabs/editor_view_ref";
+import { syncActiveTab } from "../tabs/tab_operations";
 import { pickSavePath } from "./dialogs";
-import { currentText, NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
-import { normalizeForWrite, type KnowledgeFrontmatter } from "./frontmatter";
-import { invoke } from "../shared/host";
-import { findExtraKeys, nowTimestamp, patchUpdatedAt, writeKnowledgeFrontmatter } from "./knowledge_writer";
-import { baseName, dirName } from "../shared/paths";
-import { syncActiveTab } from "./tab_operations";
 import { isInsideWorkspace, loadWorkspace, refreshWorkspace } from "./workspace_actions";
 
 export type SaveResult =

@@ -1,14 +1,14 @@
 // @vitest-environment jsdom
 import { undo } from "@codemirror/commands";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { knowledge, newPlain, openedDoc } from "../testing/records";
+import { resetStores } from "../testing/reset_stores";
+import { createTestEditor, type TestEditor } from "../testing/test_editor";
 import { closeTab } from "./close_tab";
 import { DocumentStore } from "./document_store";
 import { NO_EDITOR_VIEW } from "./editor_view_ref";
 import { editFrontmatter, openInTab, openNewInTab, switchTab, syncActiveTab } from "./tab_operations";
 import { TabStore } from "./tab_store";
-import { knowledge, newPlain, openedDoc } from "./testing/records";
-import { resetStores } from "./testing/reset_stores";
-import { createTestEditor, type TestEditor } from "./testing/test_editor";
 
 let editor: TestEditor;
 const doc = () => DocumentStore.getState();

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
+import { tab } from "../testing/records";
 import { newTabId } from "./tab_records";
 import { TabStore } from "./tab_store";
-import { tab } from "./testing/records";
 
 const tabs = () => TabStore.getState();
 const ids = () => tabs().openTabs.map((t) => t.id);

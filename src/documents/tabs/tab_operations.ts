@@ -2,8 +2,8 @@
 // records. Switching is two copies and a swap: capture the active document
 // into its tab, load the target tab into DocumentStore, and put the target's
 // editor state (cached, or fresh from its text) into the view.
-import { createEditorState } from "../editor/create_editor_state";
-import { refreshOutline } from "../editor/outline";
+import { createEditorState } from "../../editor/create_editor_state";
+import { refreshOutline } from "../../editor/outline";
 import type { DocumentFrontmatter, NewDocument, OpenedDocument } from "./document_snapshot";
 import { takeSnapshot } from "./document_snapshot";
 import { DocumentStore } from "./document_store";

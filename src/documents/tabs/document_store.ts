@@ -1,7 +1,7 @@
 // The active document: the one shown in the editor. The shell, toolbar,
 // status bar, explorer and frontmatter panel all read and watch this store;
 // tab operations and file actions are the only writers of whole documents.
-import { createObservableStore } from "../shared/observable_store";
+import { createObservableStore } from "../../shared/observable_store";
 import {
   EMPTY_DOCUMENT,
   newDocumentSnapshot,

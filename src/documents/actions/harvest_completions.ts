@@ -1,11 +1,11 @@
 // Fills the frontmatter form's suggestion lists from the knowledge documents
 // in one folder of the workspace. Runs in the background after a file opens;
 // when two runs overlap, the one finishing last sets the lists.
-import { LayoutStore } from "../workbench/layout_store";
+import { invoke, type ReadFileResult, type WorkspaceNode } from "../../shared/host";
+import { dirName } from "../../shared/paths";
+import { LayoutStore } from "../../workbench/layout_store";
+import { splitFrontmatter } from "../frontmatter/frontmatter";
 import { CompletionStore, type CompletionLists } from "./completion_store";
-import { splitFrontmatter } from "./frontmatter";
-import { invoke, type ReadFileResult, type WorkspaceNode } from "../shared/host";
-import { dirName } from "../shared/paths";
 
 // Reading every sibling of a huge folder would stall the window for seconds.
 export const COMPLETION_SCAN_LIMIT = 300;

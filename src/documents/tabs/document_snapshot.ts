@@ -2,7 +2,7 @@
 // lives, its frontmatter, how its file was stored and whether it holds unsaved
 // work. DocumentStore holds the active document's snapshot; every tab record
 // carries its own (tab_records.ts turns one into the other).
-import type { GenericFrontmatter, KnowledgeFrontmatter } from "./frontmatter";
+import type { GenericFrontmatter, KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
 
 export type DocumentFrontmatter = KnowledgeFrontmatter | GenericFrontmatter | null;
 export type DocumentEncoding = "utf-8" | "utf-8-bom";

@@ -1,7 +1,7 @@
 // Closing a tab, and the rule that decides whether the user must be asked
 // first. The same rule decides whether closing the window must ask.
-import { createEditorState } from "../editor/create_editor_state";
-import { refreshOutline } from "../editor/outline";
+import { createEditorState } from "../../editor/create_editor_state";
+import { refreshOutline } from "../../editor/outline";
 import { DocumentStore, hasUnsavedChanges } from "./document_store";
 import { EditorStateCache } from "./editor_state_cache";
 import type { EditorViewRef } from "./editor_view_ref";

@@ -1,12 +1,12 @@
 // Opening files: through the open dialog, by path (start-up), or from the
 // explorer's tree.
+import { invoke, type ReadFileResult } from "../../shared/host";
+import { baseName, dirName } from "../../shared/paths";
+import { splitFrontmatter } from "../frontmatter/frontmatter";
+import { NO_EDITOR_VIEW, type EditorViewRef } from "../tabs/editor_view_ref";
+import { openInTab } from "../tabs/tab_operations";
 import { pickMarkdownFile } from "./dialogs";
-import { NO_EDITOR_VIEW, type EditorViewRef } from "./editor_view_ref";
-import { splitFrontmatter } from "./frontmatter";
 import { harvestCompletions } from "./harvest_completions";
-import { invoke, type ReadFileResult } from "../shared/host";
-import { baseName, dirName } from "../shared/paths";
-import { openInTab } from "./tab_operations";
 import { loadWorkspace } from "./workspace_actions";
 
 export async function openFile(view: EditorViewRef): Promise<void> {

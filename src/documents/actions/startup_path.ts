@@ -1,5 +1,5 @@
 // The Markdown file named on the command line, handed over once per process.
-import { invoke } from "../shared/host";
+import { invoke } from "../../shared/host";
 
 // Start-up must reach the editor whatever happens here: a failing host call
 // counts as "no file given" and is not logged.

@@ -1,20 +1,10 @@
 // Splitting a document's text into its frontmatter block and its body. The
 // block is kept byte for byte beside the parsed record, because saving either
 // writes it back as it was, patches one line of it, or replaces it.
-import { classifyFrontmatter } from "./frontmatter_classify";
 import { locateFrontmatterBlock } from "./frontmatter_block";
+import { classifyFrontmatter } from "./frontmatter_classify";
 import type { FrontmatterMap, FrontmatterSplit } from "./frontmatter_types";
 import { parseFrontmatterSource } from "./yaml_contract";
-
-export type {
-  Frontmatter,
-  FrontmatterMap,
-  FrontmatterSplit,
-  GenericFrontmatter,
-  KnowledgeFrontmatter,
-} from "./frontmatter_types";
-export { classifyFrontmatter } from "./frontmatter_classify";
-export { normalizeForWrite } from "./normalize_for_write";
 
 function withoutFrontmatter(text: string): FrontmatterSplit {
   return { frontmatter: null, body: text, frontmatterText: "" };

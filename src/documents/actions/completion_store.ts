@@ -1,6 +1,6 @@
 // Suggestion lists for the frontmatter form, gathered from the knowledge
 // documents beside the open one. Never persisted.
-import { createObservableStore } from "../shared/observable_store";
+import { createObservableStore } from "../../shared/observable_store";
 
 export interface CompletionLists {
   categories: string[];

@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { splitFrontmatter } from "./frontmatter";
 import { locateFrontmatterBlock } from "./frontmatter_block";
-import { classifyFrontmatter, normalizeForWrite, splitFrontmatter, type KnowledgeFrontmatter } from "./frontmatter";
+import { classifyFrontmatter } from "./frontmatter_classify";
+import type { KnowledgeFrontmatter } from "./frontmatter_types";
+import { normalizeForWrite } from "./normalize_for_write";
 
 const lines = (...parts: string[]) => parts.map((part) => `${part}\n`).join("");
 const KNOWLEDGE_BLOCK = lines("---", "id: a", "title: b", "tags: []", "created_at: x", "updated_at: y", "---");

@@ -1,7 +1,8 @@
 // Generated round trips: whatever the writer produces, the reader gives back
 // field for field; and splitting never loses or adds a character.
 import { describe, expect, it } from "vitest";
-import { splitFrontmatter, type KnowledgeFrontmatter } from "./frontmatter";
+import { splitFrontmatter } from "./frontmatter";
+import type { KnowledgeFrontmatter } from "./frontmatter_types";
 import { writeKnowledgeFrontmatter } from "./knowledge_writer";
 
 /** mulberry32: small, fast and good enough to spread test cases; seeded so a failure repeats. */

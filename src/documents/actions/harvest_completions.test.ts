@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LayoutStore } from "../workbench/layout_store";
+import type { WorkspaceNode } from "../../shared/host";
+import { LayoutStore } from "../../workbench/layout_store";
+import { DocumentStore } from "../tabs/document_store";
+import { installFakeHost, type FakeHost } from "../testing/fake_host";
+import { resetStores } from "../testing/reset_stores";
 import { CompletionStore } from "./completion_store";
-import { DocumentStore } from "./document_store";
 import { collectSiblingFiles, COMPLETION_SCAN_LIMIT, harvestCompletions } from "./harvest_completions";
-import type { WorkspaceNode } from "../shared/host";
 import { newKnowledgeDocument, newPlainDocument } from "./new_documents";
-import { installFakeHost, type FakeHost } from "./testing/fake_host";
-import { resetStores } from "./testing/reset_stores";
 import { loadWorkspace } from "./workspace_actions";
 
 let host: FakeHost;

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
+import { knowledge, newPlain, openedDoc } from "../testing/records";
 import { EMPTY_DOCUMENT } from "./document_snapshot";
 import { DocumentStore, hasDocument, hasUnsavedChanges } from "./document_store";
-import { knowledge, newPlain, openedDoc } from "./testing/records";
 
 const store = () => DocumentStore.getState();
 

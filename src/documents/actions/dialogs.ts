@@ -1,5 +1,5 @@
 // The host's native open and save dialogs, reduced to "a path or nothing".
-import { invoke } from "../shared/host";
+import { invoke } from "../../shared/host";
 
 const MARKDOWN_FILTERS = [{ name: "Markdown", extensions: ["md"] }];
 

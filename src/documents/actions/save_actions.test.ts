@@ -1,14 +1,14 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LayoutStore } from "../workbench/layout_store";
-import { DocumentStore } from "./document_store";
+import { LayoutStore } from "../../workbench/layout_store";
+import { DocumentStore } from "../tabs/document_store";
+import { TabStore } from "../tabs/tab_store";
+import { installFakeHost, type FakeHost } from "../testing/fake_host";
+import { resetStores } from "../testing/reset_stores";
+import { createTestEditor, type TestEditor } from "../testing/test_editor";
 import { newKnowledgeDocument, newPlainDocument } from "./new_documents";
 import { openPath } from "./open_actions";
 import { save, saveAs } from "./save_actions";
-import { TabStore } from "./tab_store";
-import { installFakeHost, type FakeHost } from "./testing/fake_host";
-import { resetStores } from "./testing/reset_stores";
-import { createTestEditor, type TestEditor } from "./testing/test_editor";
 
 const SAVE_TIME = "2025-01-02T03:04:05Z";
 const ID = "3f9c0d1e2a4b4c8d9e0f1a2b3c4d5e6f";

@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { LayoutStore } from "../workbench/layout_store";
+import { LayoutStore } from "../../workbench/layout_store";
+import { DocumentStore } from "../tabs/document_store";
+import { TabStore } from "../tabs/tab_store";
+import { installFakeHost, type FakeHost } from "../testing/fake_host";
+import { resetStores } from "../testing/reset_stores";
+import { createTestEditor, type TestEditor } from "../testing/test_editor";
 import { pickFolder, pickMarkdownFile } from "./dialogs";
-import { DocumentStore } from "./document_store";
 import { openFile, openFileInTab, openPath } from "./open_actions";
-import { TabStore } from "./tab_store";
-import { installFakeHost, type FakeHost } from "./testing/fake_host";
-import { resetStores } from "./testing/reset_stores";
-import { createTestEditor, type TestEditor } from "./testing/test_editor";
 import { openFolder } from "./workspace_actions";
 
 let host: FakeHost;

@@ -1,14 +1,10 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { KnowledgeFrontmatter } from "./frontmatter";
-import {
-  TEMPLATE_KEYS,
-  findExtraKeys,
-  formatList,
-  newKnowledgeId,
-  nowTimestamp,
-  patchUpdatedAt,
-  writeKnowledgeFrontmatter,
-} from "./knowledge_writer";
+import { findExtraKeys } from "./extra_keys";
+import type { KnowledgeFrontmatter } from "./frontmatter_types";
+import { TEMPLATE_KEYS } from "./knowledge_template";
+import { newKnowledgeId, nowTimestamp } from "./knowledge_values";
+import { formatList, writeKnowledgeFrontmatter } from "./knowledge_writer";
+import { patchUpdatedAt } from "./updated_at_patch";
 
 const lines = (...parts: string[]) => parts.map((part) => `${part}\n`).join("");
 

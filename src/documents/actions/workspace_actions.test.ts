@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { LayoutStore } from "../workbench/layout_store";
+import { LayoutStore } from "../../workbench/layout_store";
+import { installFakeHost } from "../testing/fake_host";
+import { resetStores } from "../testing/reset_stores";
 import { fetchStartupOpenPath } from "./startup_path";
-import { installFakeHost } from "./testing/fake_host";
-import { resetStores } from "./testing/reset_stores";
 import { isInsideFolder, loadWorkspace, refreshWorkspace } from "./workspace_actions";
 
 beforeEach(resetStores);

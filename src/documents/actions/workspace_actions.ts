@@ -1,8 +1,8 @@
 // The open workspace folder: choosing one, loading its listing, and telling
 // whether a path lies inside it.
-import { LayoutStore } from "../workbench/layout_store";
+import { invoke, type WorkspaceNode } from "../../shared/host";
+import { LayoutStore } from "../../workbench/layout_store";
 import { pickFolder } from "./dialogs";
-import { invoke, type WorkspaceNode } from "../shared/host";
 
 // Lists the folder and makes it the workspace. A failed listing leaves the
 // previous workspace in place.
