@@ -3,9 +3,6 @@
 import { createJSONStorage, createPersistedStore, type StateStorage } from "../shared/observable_store";
 import { findFontChoice } from "./font_choices";
 
-export { fontChoices, type FontChoice } from "./font_choices";
-export { applyFontSettings, ptToPx, type FontSettings } from "./font_settings";
-
 export const sidebarWidthLimits = { min: 160, max: 520 } as const;
 export const bodyFontLimits = { min: 8, max: 18 } as const;
 

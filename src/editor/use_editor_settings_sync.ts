@@ -6,7 +6,8 @@ import { useEffect } from "react";
 import type { EditorView } from "@codemirror/view";
 import { shallow } from "../shared/observable_store";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
-import { SettingsStore, applyFontSettings } from "./settings_store";
+import { applyFontSettings } from "./font_settings";
+import { SettingsStore } from "./settings_store";
 
 export function useEditorSettingsSync(viewRef: MutableRefObject<EditorView | null>, dark: boolean): void {
   useEffect(() => {

@@ -2,7 +2,9 @@
 // changes (the store persists it), and size and font restyle the text at
 // once, so there is nothing to confirm or cancel: "閉じる" only closes.
 import type { ChangeEvent } from "react";
-import { applyFontSettings, fontChoices, SettingsStore } from "../editor/settings_store";
+import { fontChoices } from "../editor/font_choices";
+import { applyFontSettings } from "../editor/font_settings";
+import { SettingsStore } from "../editor/settings_store";
 import { DismissibleDialog } from "./DismissibleDialog";
 import { useStoreFields } from "../shared/observable_store";
 
