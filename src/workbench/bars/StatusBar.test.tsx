@@ -1,0 +1,78 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { EMPTY_DOCUMENT } from "../../documents/tabs/document_snapshot";
+import { DocumentStore } from "../../documents/tabs/document_store";
+import { StatusBar } from "./StatusBar";
+import { encodingLabel, eolLabel } from "./status_labels";
+
+afterEach(() => {
+  cleanup();
+  DocumentStore.setState({ ...EMPTY_DOCUMENT });
+});
+
+describe("encodingLabel and eolLabel", () => {
+  it.each([
+    ["utf-8-bom", "UTF-8 BOM"],
+    ["utf-8", "UTF-8"],
+    ["anything", "UTF-8"],
+  ])("encoding %s reads %s", (value, label) => expect(encodingLabel(value)).toBe(label));
+
+  it.each([
+    ["crlf", "CRLF"],
+    ["lf", "LF"],
+    ["", "LF"],
+  ])("line ends %j read %s", (value, label) => expect(eolLabel(value)).toBe(label));
+});
+
+describe("StatusBar", () => {
+  const items = () => Array.from(screen.getByRole("status").children) as HTMLElement[];
+  const read = () => items().map((el) => [el.className, el.textContent, el.getAttribute("title")]);
+
+  it.each([
+    {
+      name: "no document",
+      doc: {},
+      expected: [
+        ["statusbar-item", "文書なし", null],
+        ["statusbar-spacer", "", null],
+        ["statusbar-item", "—", null],
+        ["statusbar-sep", "·", null],
+        ["statusbar-item", "—", null],
+      ],
+    },
+    {
+      name: "a new document",
+      doc: { isNew: true, displayName: "無題" },
+      expected: [
+        ["statusbar-item", "（未保存）", null],
+        ["statusbar-spacer", "", null],
+        ["statusbar-item", "UTF-8", "保存時: UTF-8 / LF"],
+        ["statusbar-sep", "·", null],
+        ["statusbar-item", "LF", "保存時: UTF-8 / LF"],
+      ],
+    },
+    {
+      name: "a file read with a BOM and CR LF",
+      doc: { path: "C:\\notes\\a.md", encoding: "utf-8-bom" as const, eol: "crlf" as const },
+      expected: [
+        ["statusbar-item", "C:\\notes\\a.md", "C:\\notes\\a.md"],
+        ["statusbar-spacer", "", null],
+        ["statusbar-item", "UTF-8 BOM", "保存時: UTF-8 / LF"],
+        ["statusbar-sep", "·", null],
+        ["statusbar-item", "CRLF", "保存時: UTF-8 / LF"],
+      ],
+    },
+  ])("reads correctly for $name", ({ doc, expected }) => {
+    DocumentStore.setState(doc);
+    render(<StatusBar />);
+    expect(read()).toEqual(expected);
+  });
+
+  it("hides the separator from assistive technology and follows the store", () => {
+    render(<StatusBar />);
+    expect(items()[3].getAttribute("aria-hidden")).toBe("true");
+    act(() => DocumentStore.setState({ path: "/n/b.md" }));
+    expect(items()[0].textContent).toBe("/n/b.md");
+  });
+});

@@ -1,0 +1,101 @@
+// The whole content of the main window: toolbar, the main row (explorer,
+// editor column, outline), status bar and the dialog layer. It holds no
+// document logic: every button, key and dialog calls a shell action.
+import type { EditorView } from "@codemirror/view";
+import { useEffect, useRef, useState, type MutableRefObject } from "react";
+import { DocumentStore, hasDocument, hasUnsavedChanges } from "../../documents/tabs/document_store";
+import { TabStore } from "../../documents/tabs/tab_store";
+import { EditorHost } from "../../editor/EditorHost";
+import { useStoreFields, useStoreValue } from "../../shared/observable_store";
+import { StatusBar } from "../bars/StatusBar";
+import { TabBar } from "../bars/TabBar";
+import { Toolbar } from "../bars/Toolbar";
+import { FrontmatterPanel } from "../frontmatter_panel/FrontmatterPanel";
+import { LayoutStore, resolveTheme } from "../layout_store";
+import { ExplorerSidebar } from "../sidebars/ExplorerSidebar";
+import { OutlineSidebar } from "../sidebars/OutlineSidebar";
+import { ShellDialogs } from "./ShellDialogs";
+import { SAMPLE_DOCUMENT } from "./sample_document";
+import { createShellActions, type ShellActions } from "./shell_actions";
+import { startShell } from "./shell_startup";
+import { createShellUiStore, type ShellUiStore } from "./shell_ui_store";
+
+// The key that tells the editor host when to show a different document.
+// While a tab is active the tab operations swap editor states themselves; with
+// no tab the sample document is keyed by the load counter, so closing the last
+// tab (which raises it) brings the sample back fresh.
+function editorDocKey(activeTabId: string | null, loadSeq: number): string {
+  return activeTabId ?? `sample#${loadSeq}`;
+}
+
+interface Shell {
+  ui: ShellUiStore;
+  actions: ShellActions;
+}
+
+export interface AppShellProps {
+  // The reference to the window's one editor view; the entry shares it with
+  // automated checks. The shell makes its own when none is given.
+  viewRef?: MutableRefObject<EditorView | null>;
+}
+
+export function AppShell(props: AppShellProps) {
+  const ownViewRef = useRef<EditorView | null>(null);
+  const viewRef = props.viewRef ?? ownViewRef;
+  const [{ ui, actions }] = useState<Shell>(() => {
+    const store = createShellUiStore();
+    return { ui: store, actions: createShellActions(viewRef, store) };
+  });
+  useEffect(() => startShell(viewRef, actions), [viewRef, actions]);
+
+  const doc = useStoreFields(DocumentStore, (s) => ({
+    hasDocument: hasDocument(s),
+    unsaved: hasUnsavedChanges(s),
+    displayName: s.displayName,
+    loadedBody: s.loadedBody,
+    loadSeq: s.loadSeq,
+  }));
+  const activeTabId = useStoreValue(TabStore, (s) => s.activeTabId);
+  const layout = useStoreFields(LayoutStore, (s) => ({
+    left: s.leftSidebarOpen,
+    right: s.rightSidebarOpen,
+    dark: resolveTheme(s.theme) === "dark",
+  }));
+  const setUi = ui.getState().set;
+
+  return (
+    <div className="app-shell">
+      <Toolbar
+        onOpenWorkspace={actions.openFolder}
+        onOpenFile={actions.openFile}
+        onNewFile={() => setUi({ newFileOpen: true })}
+        onSave={() => void actions.saveWithConfirm()}
+        onSaveAs={() => void actions.saveAs()}
+        onOpenSettings={() => setUi({ settingsOpen: true })}
+        onOpenHelp={() => setUi({ helpOpen: true })}
+        canSave={doc.unsaved}
+        canSaveAs={doc.hasDocument}
+        docName={doc.hasDocument ? doc.displayName : null}
+        dirty={doc.unsaved}
+      />
+      <div className="app-main">
+        {layout.left && <ExplorerSidebar onOpenWorkspace={actions.openFolder} onOpenFile={actions.openTreeFile} />}
+        <div className="editor-column">
+          <TabBar onSelect={actions.selectTab} onClose={actions.requestCloseTab} />
+          <FrontmatterPanel onTabToBody={actions.focusEditor} />
+          <EditorHost
+            docKey={editorDocKey(activeTabId, doc.loadSeq)}
+            value={doc.hasDocument ? doc.loadedBody : SAMPLE_DOCUMENT}
+            viewRef={viewRef}
+            onChange={actions.editorChanged}
+            tabManaged={activeTabId !== null}
+            dark={layout.dark}
+          />
+        </div>
+        {layout.right && <OutlineSidebar onJump={(item) => actions.jumpToHeading(item.from)} />}
+      </div>
+      <StatusBar />
+      <ShellDialogs ui={ui} actions={actions} />
+    </div>
+  );
+}

@@ -1,0 +1,114 @@
+// Everything the shell's buttons, keys and dialogs do, bound to the shell's
+// editor reference and its interface state. File actions that fail are only
+// logged; the stores keep whatever state the action had reached.
+import { newKnowledgeDocument, newPlainDocument } from "../../documents/actions/new_documents";
+import { openFile, openFileInTab } from "../../documents/actions/open_actions";
+import { save, saveAs, type SaveOptions, type SaveResult } from "../../documents/actions/save_actions";
+import { openFolder } from "../../documents/actions/workspace_actions";
+import { closeTab, needsConfirmBeforeClose } from "../../documents/tabs/close_tab";
+import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
+import { captureActiveDocument, onEditorTextChanged, switchTab } from "../../documents/tabs/tab_operations";
+import { TabStore } from "../../documents/tabs/tab_store";
+import { jumpToHeading } from "../../editor/outline";
+import { FAILURE_PREFIX, logFailure } from "./failure_log";
+import type { ShellUiStore } from "./shell_ui_store";
+
+const CANCELLED: SaveResult = { status: "cancelled" };
+
+export type ShellActions = ReturnType<typeof createShellActions>;
+
+export function createShellActions(view: EditorViewRef, ui: ShellUiStore) {
+  const setUi = ui.getState().set;
+  // Set once the user chose to close the window without saving, so the
+  // host's next close request is let through.
+  let windowCloseConfirmed = false;
+
+  async function saveWithConfirm(options: SaveOptions = {}): Promise<SaveResult> {
+    try {
+      const result = await save(view, options);
+      if (result.status === "needs-extra-keys-confirm") setUi({ pendingExtraKeys: result.extraKeys });
+      return result;
+    } catch (error) {
+      logFailure(FAILURE_PREFIX.save, error);
+      return CANCELLED;
+    }
+  }
+
+  async function saveAsLogged(): Promise<SaveResult> {
+    try {
+      return await saveAs(view);
+    } catch (error) {
+      logFailure(FAILURE_PREFIX.saveAs, error);
+      return CANCELLED;
+    }
+  }
+
+  function requestCloseTab(id: string): void {
+    if (closeTab(id, view).status === "needs-dirty-confirm") setUi({ pendingCloseTabId: id });
+  }
+
+  function forceCloseTab(id: string): void {
+    closeTab(id, view, true);
+    setUi({ pendingCloseTabId: null });
+  }
+
+  // Save acts on the active document, so the tab is brought forward first.
+  // Anything but a finished save (cancelled dialog, extra keys to confirm, a
+  // failure) keeps the tab open.
+  async function saveAndCloseTab(id: string): Promise<void> {
+    if (TabStore.getState().activeTabId !== id) switchTab(id, view);
+    const result = await saveWithConfirm();
+    if (result.status === "saved" || result.status === "noop") forceCloseTab(id);
+    else setUi({ pendingCloseTabId: null });
+  }
+
+  // Answers the host's close request: true lets the window close now.
+  function requestWindowClose(): boolean {
+    if (windowCloseConfirmed) return true;
+    // The active tab's record may lag behind the editor; bring it up to date.
+    captureActiveDocument(view);
+    if (!TabStore.getState().openTabs.some(needsConfirmBeforeClose)) return true;
+    setUi({ windowClosePending: true });
+    return false;
+  }
+
+  function closeWindowDiscarding(): void {
+    windowCloseConfirmed = true;
+    setUi({ windowClosePending: false });
+    window.close();
+  }
+
+  return {
+    openFolder: () => openFolder().catch((e) => logFailure(FAILURE_PREFIX.openFolder, e)),
+    openFile: () => openFile(view).catch((e) => logFailure(FAILURE_PREFIX.openFile, e)),
+    openTreeFile: (path: string) => openFileInTab(path, view).catch((e) => logFailure(FAILURE_PREFIX.openFile, e)),
+    saveWithConfirm,
+    saveAs: saveAsLogged,
+    editorChanged: onEditorTextChanged,
+    selectTab: (id: string) => switchTab(id, view),
+    requestCloseTab,
+    forceCloseTab,
+    saveAndCloseTab,
+    keepTabOpen: () => setUi({ pendingCloseTabId: null }),
+    dropExtraKeysAndSave: () => {
+      setUi({ pendingExtraKeys: null });
+      void saveWithConfirm({ confirmedExtraKeys: true });
+    },
+    keepExtraKeys: () => setUi({ pendingExtraKeys: null }),
+    createKnowledgeDocument: () => {
+      setUi({ newFileOpen: false });
+      void newKnowledgeDocument(view);
+    },
+    createPlainDocument: () => {
+      setUi({ newFileOpen: false });
+      void newPlainDocument(view);
+    },
+    jumpToHeading: (from: number) => {
+      if (view.current) jumpToHeading(view.current, from);
+    },
+    focusEditor: () => view.current?.focus(),
+    requestWindowClose,
+    closeWindowDiscarding,
+    keepWindowOpen: () => setUi({ windowClosePending: false }),
+  };
+}
