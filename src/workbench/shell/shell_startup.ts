@@ -5,7 +5,7 @@ import { fetchStartupOpenPath } from "../../documents/actions/startup_path";
 import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
 import { SettingsStore } from "../../editor/settings_store";
 import { bindThemeAttribute, LayoutStore } from "../layout_store";
-import { bindWindowCloseRequest } from "../window_close_binding";
+import { bindWindowCloseRequest } from "./window_close_binding";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import type { ShellActions } from "./shell_actions";
 import { bindShortcuts } from "./shortcut_binding";

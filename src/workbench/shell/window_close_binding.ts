@@ -1,6 +1,6 @@
 // The host asks the page before it closes the window: true lets it close,
 // false keeps it open until the page calls window.close() itself.
-import type { ShellActions } from "./shell/shell_actions";
+import type { ShellActions } from "./shell_actions";
 
 declare global {
   interface Window {
