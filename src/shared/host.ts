@@ -2,11 +2,33 @@
 // arguments, answered with the command's JSON result or rejected with the
 // host's error text as a plain string.
 
+// What the host knows of a file on disk. The numbers that may exceed 2^53
+// come as decimal strings so they compare exactly.
+export interface FileStamp {
+  size: number;
+  mtimeNs: string;
+  dev: string;
+  ino: string;
+}
+
+export type FileEncoding = "utf-8" | "utf-8-bom" | "shift_jis" | "euc-jp";
+
 export interface ReadFileResult {
   content: string;
-  encoding: "utf-8" | "utf-8-bom";
+  encoding: FileEncoding;
   eol: "lf" | "crlf";
+  // How many U+FFFD the UTF-8 decoding put in place of bytes it could not read.
+  replacements?: number;
+  stamp?: FileStamp;
 }
+
+// save_file's answers: written, refused because the file is no longer what
+// the page last read or wrote, or refused because the text holds a character
+// the chosen encoding cannot represent (at this UTF-16 index of `content`).
+export type SaveFileResult =
+  | { status: "saved"; stamp: FileStamp }
+  | { status: "changed-on-disk"; stamp: FileStamp | null }
+  | { status: "unmappable"; offset: number };
 
 export interface WorkspaceNode {
   name: string;

@@ -2,10 +2,11 @@
 // lives, its frontmatter, how its file was stored and whether it holds unsaved
 // work. DocumentStore holds the active document's snapshot; every tab record
 // carries its own (tab_records.ts turns one into the other).
+import type { FileEncoding, FileStamp } from "../../shared/host";
 import type { GenericFrontmatter, KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
 
 export type DocumentFrontmatter = KnowledgeFrontmatter | GenericFrontmatter | null;
-export type DocumentEncoding = "utf-8" | "utf-8-bom";
+export type DocumentEncoding = FileEncoding;
 export type DocumentEol = "lf" | "crlf";
 
 export interface DocumentSnapshot {
@@ -15,9 +16,25 @@ export interface DocumentSnapshot {
   loadedBody: string;
   frontmatterText: string;
   frontmatter: DocumentFrontmatter;
-  // How the file was stored when read; shown to the user, never used to write.
+  // How the file was stored when read. UTF-8 files are written as UTF-8
+  // with LF whatever they were read as; a Shift_JIS or EUC-JP file is
+  // written back in its own encoding and line endings.
   encoding: DocumentEncoding;
   eol: DocumentEol;
+  // Bytes the UTF-8 decoding could not read, each now a U+FFFD; the first
+  // save asks before they are lost for good.
+  replacements: number;
+  // The file as last read or written: a save expects to find it so, and a
+  // watcher report equal to it is the echo of our own write.
+  stamp: FileStamp | null;
+  // Another program changed the file to this while the tab held unsaved
+  // work; the user has not decided yet.
+  outsideChange: FileStamp | null;
+  // A change on disk the user chose to edit over: not asked about again.
+  // Saving still expects `stamp` and so still asks before overwriting.
+  keptStamp: FileStamp | null;
+  // The file was removed or renamed away; saving writes it again.
+  missingOnDisk: boolean;
   dirty: boolean;
   fmDirty: boolean;
   isNew: boolean;
@@ -30,12 +47,14 @@ export interface SavedDocument {
   body: string;
   frontmatterText: string;
   frontmatter: DocumentFrontmatter;
+  stamp: FileStamp | null;
 }
 
 // A file just read and split into frontmatter and body.
 export interface OpenedDocument extends SavedDocument {
   encoding: DocumentEncoding;
   eol: DocumentEol;
+  replacements: number;
 }
 
 // A document that has no file yet.
@@ -54,6 +73,11 @@ export const EMPTY_DOCUMENT: Readonly<DocumentSnapshot> = {
   frontmatter: null,
   encoding: "utf-8",
   eol: "lf",
+  replacements: 0,
+  stamp: null,
+  outsideChange: null,
+  keptStamp: null,
+  missingOnDisk: false,
   dirty: false,
   fmDirty: false,
   isNew: false,
@@ -66,7 +90,9 @@ export function takeSnapshot(source: DocumentSnapshot): DocumentSnapshot {
   return Object.fromEntries(SNAPSHOT_KEYS.map((key) => [key, source[key]])) as unknown as DocumentSnapshot;
 }
 
-// A file as just written: nothing left unsaved. Encoding and line endings are
+// A file as just written or read again: nothing left unsaved, nothing left
+// to decide about the disk, and no unreadable bytes any more (the text as
+// written holds U+FFFD as real characters). Encoding and line endings are
 // not part of it; they stay as the file was read.
 export function savedFields(d: SavedDocument) {
   return {
@@ -75,6 +101,11 @@ export function savedFields(d: SavedDocument) {
     loadedBody: d.body,
     frontmatterText: d.frontmatterText,
     frontmatter: d.frontmatter,
+    stamp: d.stamp,
+    replacements: 0,
+    outsideChange: null,
+    keptStamp: null,
+    missingOnDisk: false,
     dirty: false,
     fmDirty: false,
     isNew: false,
@@ -82,7 +113,7 @@ export function savedFields(d: SavedDocument) {
 }
 
 export function openedFileSnapshot(d: OpenedDocument): DocumentSnapshot {
-  return { ...savedFields(d), encoding: d.encoding, eol: d.eol };
+  return { ...savedFields(d), encoding: d.encoding, eol: d.eol, replacements: d.replacements };
 }
 
 export function newDocumentSnapshot(d: NewDocument): DocumentSnapshot {
