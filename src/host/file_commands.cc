@@ -1,9 +1,14 @@
 #include "host/file_commands.h"
 
-#include <cstdio>
+#include <cerrno>
 
+#include "host/developer_log.h"
+#include "host/in_place_write.h"
 #include "host/json_text.h"
+#include "host/leftover_temporaries.h"
+#include "host/link_target.h"
 #include "host/path_text.h"
+#include "host/temporary_name.h"
 #include "host/utf8_decode.h"
 #include "host/whole_file_read.h"
 
@@ -58,58 +63,121 @@ std::atomic<std::uint64_t>& temp_name_counter() {
   return counter;
 }
 
-std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content) {
-  // 1. The parent folder; "" (a bare name) is the current folder.
-  const auto parent = path_parent(path);
-  if (!parent) return HostError::io("destination has no parent directory");
+namespace {
 
-  // 2. The name for the temporary file.
-  const auto file_name = path_file_name(path);
-  const std::string name =
-      file_name && is_valid_utf8(*file_name) ? std::string(*file_name) : std::string("file");
+// take_identity's answer when the system will not let a new file take the
+// destination's owner, group or attributes: the file is overwritten in
+// place instead. Not an errno value (those are positive).
+constexpr int kIdentityRefused = -1;
 
-  // 3. The temporary path beside the destination.
-  const std::uint64_t counter = temp_name_counter().fetch_add(1);
-  const std::string temp_path =
-      path_join(*parent, "." + name + ".tmp." + std::to_string(current_process_id()) + "." +
-                             std::to_string(counter));
+// A file this process may not write, judged as vim does: no write bit at
+// all (which holds for root too, whom the system would let through), or no
+// write permission for the effective user and groups (ACLs included).
+bool is_write_protected(FileSystem& fs, const std::string& path, const FileStatus& status) {
+  return (status.mode & 0222) == 0 || fs.check_write_access(path) == EACCES;
+}
 
-  // When a file is replaced, the new one keeps its permission bits (rwx for
-  // owner, group and others; set-id and sticky bits are not carried over), so
-  // a private note does not become readable by others through the umask.
-  FileStatus destination;
-  const bool replacing = fs.stat(path, &destination) == 0 && destination.type == FileType::Regular;
+// Gives the new file what made the replaced file what it was: its owner and
+// group, its extended attributes (ACLs among them), and its permission bits
+// (rwx for owner, group and others; set-id and sticky bits are not carried
+// over), so a private note does not become readable by others through the
+// umask. Answers 0, kIdentityRefused, or the errno value of a failed step.
+int take_identity(FileSystem& fs, FileHandle handle, const std::string& replaced_path,
+                  const FileStatus& replaced) {
+  FileStatus created;
+  if (const int error = fs.status(handle, &created); error != 0) return error;
+  if (created.owner != replaced.owner || created.group != replaced.group) {
+    const int error = fs.change_owner(handle, created.owner != replaced.owner ? replaced.owner : kKeepId,
+                                      created.group != replaced.group ? replaced.group : kKeepId);
+    if (error == EPERM) return kIdentityRefused;
+    if (error != 0) return error;
+  }
+  if (const int error = fs.copy_attributes(replaced_path, handle); error != 0) {
+    return error == EPERM || error == EACCES || error == ENOTSUP ? kIdentityRefused : error;
+  }
+  // The bits last: a change of owner may clear set-id bits, and an ACL sets
+  // the group bits from its mask.
+  return fs.set_permissions(handle, replaced.mode & 0777);
+}
 
-  // 4 to 8. On a failure: close what is open, delete the temporary path (a
-  // failed delete is ignored), report the failing step's system text.
+// Steps 4 to 8: the content goes to `temp_path` and that file is renamed
+// over `path`. `replaced` is the file there, if any. On a failure the
+// temporary file is closed and deleted (a failed delete is ignored) and the
+// path keeps its old content. Answers 0, kIdentityRefused, or the errno
+// value of the failing step.
+int replace_through_temporary(FileSystem& fs, const std::string& path, const std::string& temp_path,
+                              const FileStatus* replaced, std::string_view content) {
   FileHandle handle = -1;
   if (const int error = fs.open_for_write(temp_path, &handle); error != 0) {
     fs.remove(temp_path);
-    return HostError::from_errno(error);
+    return error;
   }
-  int error = 0;
-  if (replacing) error = fs.set_permissions(handle, destination.mode & 0777);
+  int error = replaced != nullptr ? take_identity(fs, handle, path, *replaced) : 0;
   if (error == 0) error = fs.write_all(handle, content);
   if (error == 0) error = fs.sync(handle);
   if (error != 0) {
     fs.close(handle);
     fs.remove(temp_path);
-    return HostError::from_errno(error);
+    return error;
   }
   if ((error = fs.close(handle)) != 0 || (error = fs.rename(temp_path, path)) != 0) {
     fs.remove(temp_path);
-    return HostError::from_errno(error);
+    return error;
   }
+  return 0;
+}
 
-  // Make the rename itself durable. A failure here is not the save's
-  // failure: the new content is complete, flushed and in place under the
-  // destination's name, and an error would only make the user save again
-  // for nothing. It is reported on the standard error stream instead.
-  const std::string folder = parent->empty() ? std::string(".") : std::string(*parent);
-  if (const int sync_error = fs.sync_directory(folder); sync_error != 0) {
-    std::fprintf(stderr, "velora: saved but could not flush folder %s: %s\n", folder.c_str(),
-                 system_error_text(sync_error).c_str());
+// Makes the rename durable. A failure here is not the save's failure: the
+// new content is complete, flushed and in place under the destination's
+// name, and an error would only make the user save again for nothing. It
+// goes to the developer log instead.
+void flush_folder(FileSystem& fs, const std::string& folder) {
+  if (const int error = fs.sync_directory(folder); error != 0) {
+    write_log_line("host", "saved but could not flush folder " + folder + ": " + system_error_text(error));
   }
+}
+
+}  // namespace
+
+std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content) {
+  // 1. The path needs a parent folder; "" (a bare name) is the current one.
+  if (!path_parent(path)) return HostError::io("destination has no parent directory");
+  const std::uint64_t counter = temp_name_counter().fetch_add(1);
+
+  // Through links to the file they name: that file is replaced and every
+  // link keeps pointing at it.
+  std::string target;
+  if (const int error = final_link_target(fs, path, &target); error != 0) return HostError::from_errno(error);
+  const auto parent = path_parent(target);
+  if (!parent) return HostError::io("destination has no parent directory");
+  const std::string folder(*parent);
+
+  FileStatus destination;
+  const bool replacing = fs.stat(target, &destination) == 0 && destination.type == FileType::Regular;
+  if (replacing && is_write_protected(fs, target, destination)) return HostError::from_errno(EACCES);
+
+  remove_leftover_temporaries(fs, folder);
+
+  // 2. and 3. The side file's name, from the target's name ("file" when it
+  // has none or it is not text).
+  const auto file_name = path_file_name(target);
+  const std::string name = file_name && is_valid_utf8(*file_name) ? std::string(*file_name) : std::string("file");
+  const std::size_t max_length = fs.max_name_length(folder);
+  const auto side_path = [&](SideFileKind kind) {
+    return path_join(folder, side_file_name(name, kind, current_process_id(), counter, max_length));
+  };
+
+  // A file with several names would lose all but one of them to a rename.
+  int error = kIdentityRefused;
+  if (!replacing || destination.links <= 1) {
+    error = replace_through_temporary(fs, target, side_path(SideFileKind::Temporary),
+                                      replacing ? &destination : nullptr, content);
+  }
+  if (error == kIdentityRefused) {
+    return overwrite_in_place(fs, target, side_path(SideFileKind::Backup), destination.mode, content);
+  }
+  if (error != 0) return HostError::from_errno(error);
+  flush_folder(fs, folder.empty() ? std::string(".") : folder);
   return std::nullopt;
 }
 

@@ -39,8 +39,17 @@ ReadFileResult decode_file_text(std::string bytes);
 // read. A regular file has no size limit.
 HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path);
 
-// "write_file": writes `content` through "." + name + ".tmp." + pid + "." +
-// counter beside `path` and renames it over `path`. No value on success.
+// "write_file": replaces the file at `path` with `content`, keeping what
+// makes it that file. Links are written through to the file they name. A
+// file the permission bits do not let this process write is refused with
+// EACCES's text and left untouched. Normally `content` goes to a temporary
+// file "." + name + ".tmp." + pid + "." + counter beside that file (the
+// name cut short when the whole would be too long), which takes the file's
+// owner, group, extended attributes and permission bits and is renamed over
+// it. A file with several names, or whose owner, group or attributes a new
+// file cannot take, is overwritten in place behind a flushed backup copy
+// (in_place_write.h). Temporaries left in the folder by processes that no
+// longer run are removed. No value on success.
 std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content);
 
 // tempNameCounter: process-wide, 0 at start, taken by every write_file call
