@@ -41,7 +41,7 @@ unit-host: host-sanitized
 	ctest --test-dir $(BUILD)/sanitized --output-on-failure
 
 unit-page: setup
-	npx vitest run
+	npm run typecheck && npx vitest run
 
 e2e: host
 	scripts/e2e.sh
