@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "host/json_text.h"
+#include "host/link_cycle.h"
 #include "host/path_text.h"
 #include "host/utf8_decode.h"
 
@@ -48,11 +49,14 @@ bool sorts_before(const KeyedNode& a, const KeyedNode& b) {
   return a.key < b.key;  // char_traits<char> compares bytes as unsigned
 }
 
+// `above` is the walk step of the folder holding this one (none for the
+// root).
 WorkspaceNode build_node(FileSystem& fs, const std::string& fs_path, std::string name_text,
-                         std::string path_text, int depth) {
+                         std::string path_text, int depth, WalkStep* above) {
   WorkspaceNode node{std::move(name_text), std::move(path_text), NodeKind::Directory, {}};
   std::vector<DirectoryEntry> entries;
   if (depth >= kMaxTreeDepth || fs.read_directory(fs_path, &entries) != 0) return node;
+  WalkStep step(fs_path, above);
 
   std::vector<KeyedNode> children;
   for (DirectoryEntry& entry : entries) {
@@ -62,20 +66,25 @@ WorkspaceNode build_node(FileSystem& fs, const std::string& fs_path, std::string
     std::string entry_fs_path = path_join(fs_path, entry.name);
     bool is_directory = entry.hint == EntryHint::Directory;
     bool is_regular = entry.hint == EntryHint::Regular;
+    bool leads_back = false;  // a linked folder listed with no children
     if (entry.hint == EntryHint::Unknown) {  // a link, or the type is not known
       FileStatus status;
       if (fs.stat(entry_fs_path, &status) != 0) continue;  // e.g. a dangling link
       is_directory = status.type == FileType::Directory;
       is_regular = status.type == FileType::Regular;
+      leads_back = is_directory && step.leads_back(fs, folder_id(status));
     }
     if (!is_directory && !(is_regular && is_markdown_file_name(entry.name))) continue;
 
     std::string entry_name = valid_name ? entry.name : std::string();
     std::string entry_path = path_join(node.path, valid_name ? entry.name : utf8_lossy(entry.name));
     std::string key = workspace_sort_key(entry_name);
-    if (is_directory) {
+    if (leads_back) {
+      children.push_back({std::move(key), WorkspaceNode{std::move(entry_name), std::move(entry_path),
+                                                        NodeKind::Directory, {}}});
+    } else if (is_directory) {
       children.push_back({std::move(key), build_node(fs, entry_fs_path, std::move(entry_name),
-                                                     std::move(entry_path), depth + 1)});
+                                                     std::move(entry_path), depth + 1, &step)});
     } else {
       children.push_back({std::move(key), WorkspaceNode{std::move(entry_name), std::move(entry_path),
                                                         NodeKind::File, {}}});
@@ -157,7 +166,7 @@ std::weak_ordering compare_workspace_nodes(const WorkspaceNode& a, const Workspa
 WorkspaceNode build_workspace_node(FileSystem& fs, const std::string& path, int depth) {
   std::string name;
   if (const auto last = path_file_name(path); last && is_valid_utf8(*last)) name = std::string(*last);
-  return build_node(fs, path, std::move(name), utf8_lossy(path), depth);
+  return build_node(fs, path, std::move(name), utf8_lossy(path), depth, nullptr);
 }
 
 HostResult<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path) {

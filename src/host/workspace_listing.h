@@ -28,7 +28,9 @@ struct WorkspaceNode {
 HostResult<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path);
 
 // buildWorkspaceNode: the directory node for `path` at `depth`; never fails
-// (a folder that cannot be enumerated has no children).
+// (a folder that cannot be enumerated has no children). A linked folder that
+// leads back to one of its own ancestors (link_cycle.h) is listed with no
+// children.
 WorkspaceNode build_workspace_node(FileSystem& fs, const std::string& path, int depth);
 
 // compareWorkspaceNodes: directories first, then the names' sort keys as

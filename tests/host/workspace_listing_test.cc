@@ -160,17 +160,49 @@ TEST(WorkspaceListingTest, LinksAreFollowedAndDanglingLinksSkipped) {
   EXPECT_EQ(outline(listed(root)), "ws/[linked/[inner.md] link.md]");
 }
 
-TEST(WorkspaceListingTest, LinkCycleEndsAtTheDepthLimit) {
+struct LinkCase {
+  const char* label;
+  const char* link;    // relative to the root "ws"
+  std::string target;  // the link's text
+  std::string outline;
+};
+
+// A linked folder that leads back to one of its ancestors (on the walk, or a
+// folder holding the workspace on disk) is listed with no children; other
+// linked folders are listed as before.
+TEST(WorkspaceListingTest, LinkCyclesAreListedWithNoChildren) {
+  TempFolder folder;
+  const LinkCase cases[] = {
+      {"to itself", "self", ".", "ws/[self/ sub/[b.md] a.md]"},
+      {"to its parent", "sub/up", "..", "ws/[sub/[up/ b.md] a.md]"},
+      {"to the root of the file system", "sub/top", "/", "ws/[sub/[top/ b.md] a.md]"},
+      {"to the folder holding the workspace", "out", folder.path(), "ws/[out/ sub/[b.md] a.md]"},
+      {"to a sibling: listed, its own way back cut", "twin", "sub",
+       "ws/[sub/[b.md] twin/[b.md] a.md]"},
+      {"through a folder outside, back to the root", "sub/ext", folder / "outside",
+       "ws/[sub/[ext/[back/ c.md] b.md] a.md]"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string root = folder.make_folder("ws");
+    folder.write("ws/a.md", "");
+    folder.write("ws/sub/b.md", "");
+    folder.write("outside/c.md", "");
+    std::filesystem::create_directory_symlink("../ws", folder / "outside/back");
+    std::filesystem::create_directory_symlink(c.target, root + "/" + c.link);
+    EXPECT_EQ(outline(listed(root)), c.outline);
+    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(folder / "outside");
+  }
+}
+
+TEST(WorkspaceListingTest, CutLinkIsADirectoryWithAnEmptyChildrenList) {
   TempFolder folder;
   std::filesystem::create_directory_symlink(".", folder / "loop");
-  const WorkspaceNode root = listed(folder.path());
-  const WorkspaceNode* node = &root;
-  int depth = 0;
-  while (!node->children.empty()) {
-    node = &node->children[0];
-    ++depth;
-  }
-  EXPECT_EQ(depth, kMaxTreeDepth);
+  const std::string json = workspace_node_json(listed(folder.path()));
+  EXPECT_NE(json.find(R"({"name":"loop","path":")" + folder / "loop" + R"(","kind":"directory","children":[]})"),
+            std::string::npos)
+      << json;
 }
 
 TEST(WorkspaceListingTest, NamesThatAreNotUtf8) {
