@@ -1,19 +1,42 @@
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 
 // The page is built into build/page and compiled into the host from there.
 // One script bundle and one style sheet: nothing is split or loaded lazily.
-export default defineConfig({
-  root: "src/assets",
-  publicDir: "public",
-  base: "/",
-  plugins: [react()],
-  build: {
-    outDir: "../../build/page",
-    emptyOutDir: true,
-    assetsInlineLimit: 0,
-    modulePreload: false,
-    cssCodeSplit: false,
-    sourcemap: false,
-  },
+//
+// `vite build --mode bench` builds the page the editor benchmark runs in,
+// into build/editor-bench/page: the same page whose entry also puts the
+// benchmark's editor builders on window (src/bench/bench_entry.ts).
+const PROGRAM_ENTRY = "../workbench/shell/main.tsx";
+const BENCH_ENTRY = "../bench/bench_entry.ts";
+
+function benchEntry(): Plugin {
+  return {
+    name: "velora-bench-entry",
+    transformIndexHtml: {
+      order: "pre",
+      handler(html) {
+        if (!html.includes(PROGRAM_ENTRY)) throw new Error(`index.html does not load ${PROGRAM_ENTRY}`);
+        return html.replace(PROGRAM_ENTRY, BENCH_ENTRY);
+      },
+    },
+  };
+}
+
+export default defineConfig(({ mode }) => {
+  const bench = mode === "bench";
+  return {
+    root: "src/assets",
+    publicDir: "public",
+    base: "/",
+    plugins: bench ? [react(), benchEntry()] : [react()],
+    build: {
+      outDir: bench ? "../../build/editor-bench/page" : "../../build/page",
+      emptyOutDir: true,
+      assetsInlineLimit: 0,
+      modulePreload: false,
+      cssCodeSplit: false,
+      sourcemap: false,
+    },
+  };
 });

@@ -2,14 +2,22 @@
 # The editor benchmark in the real program under a private X server: the
 # hybrid editor against a bare Markdown editor at 1 MB and 10 MB. Prints
 # figures and ratios; asserts nothing.
+#
+# It runs in its own build of the program, in build/editor-bench: the page
+# built with the benchmark's entry (`vite build --mode bench`, which adds the
+# editor builders the measurements call) compiled into a copy of the
+# program. The shipped page never carries them. The first run compiles the
+# program once; later runs only rebuild what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ ! -x build/host/velora-md ]; then
-  echo "build/host/velora-md is missing: run 'make host' first." >&2
-  exit 1
-fi
+out=build/editor-bench
+npx vite build --mode bench --logLevel warn
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DVELORA_PAGE_DIR="$PWD/$out/page" \
+  -DVELORA_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$out/host" -j "${JOBS:-2}" --target velora-md
 
+export VELORA_E2E_BINARY="$PWD/$out/host/velora-md"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_SCALE=1 GDK_DPI_SCALE=1
 xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" \
   npx vitest run --config tests/e2e/bench/vitest.config.ts "$@"

@@ -1,7 +1,7 @@
 import { ensureSyntaxTree, language } from "@codemirror/language";
 import type { EditorState } from "@codemirror/state";
 import { describe, expect, it } from "vitest";
-import { createBareEditorState } from "./bare_editor_state";
+import { createBareEditorState } from "../bench/bare_editor_state";
 import { createEditorState } from "./create_editor_state";
 import { editorMarkdownLanguage } from "./markdown_support";
 import { stateOf } from "./preview/test_support";

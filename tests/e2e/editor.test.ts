@@ -156,7 +156,7 @@ describe("showcase screenshots", () => {
       for (const [part, pos] of [["top", "0"], ["bottom", "v.state.doc.length"]] as const) {
         // Twice: the first scroll measures the lines it passes, the second
         // lands exactly.
-        const scroll = `v.dispatch({ effects: window.veloraBench.EditorView.scrollIntoView(${pos}, { y: "nearest" }) });`;
+        const scroll = `v.dispatch({ effects: v.constructor.scrollIntoView(${pos}, { y: "nearest" }) });`;
         await inPage(app, `const v = window.veloraEditor; ${scroll} ${NEXT_FRAME} ${scroll} ${NEXT_FRAME}`);
         await sleep(300);
         await app.screenshot(`editor-showcase-${theme}-${part}`);

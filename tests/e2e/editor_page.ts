@@ -43,13 +43,15 @@ export async function waitForEditor(app: App): Promise<void> {
 }
 
 // Scrolls the first occurrence of `text` in the document to the middle of
-// the editor and waits until it is drawn there.
+// the editor and waits until it is drawn there. The scroll effect comes from
+// the view's own class (`v.constructor`, the EditorView): the shipped page
+// exposes the view, not the editor's modules.
 export async function scrollToText(app: App, text: string): Promise<void> {
   await inPage(
     app,
     `const v = window.veloraEditor;
      const pos = v.state.doc.toString().indexOf(args[0]);
-     v.dispatch({ effects: window.veloraBench.EditorView.scrollIntoView(pos, { y: "center" }) });
+     v.dispatch({ effects: v.constructor.scrollIntoView(pos, { y: "center" }) });
      ${NEXT_FRAME} ${NEXT_FRAME}`,
     text,
   );

@@ -1,9 +1,7 @@
 // Window hooks for automated checks of the real program (the end-to-end
-// tests and the editor benchmark). The program itself never reads them.
-import { forceParsing } from "@codemirror/language";
-import { EditorView } from "@codemirror/view";
-import { createBareEditorState } from "../../editor/bare_editor_state";
-import { createEditorState } from "../../editor/create_editor_state";
+// tests and the editor benchmark, whose own page adds the editor builders:
+// src/bench). The program itself never reads them.
+import type { EditorView } from "@codemirror/view";
 import { OutlineStore } from "../../editor/outline/outline_store";
 import { SettingsStore } from "../../editor/settings_store";
 import { invoke } from "../../shared/host";
@@ -18,8 +16,6 @@ export function exposeAutomationHooks(editorRef: EditorRef): void {
     // Calls the host exactly as the page does.
     veloraInvoke: invoke,
     veloraStores: { settings: SettingsStore, layout: LayoutStore, outline: OutlineStore },
-    // Builds editors the way the program does, and the plain yardstick.
-    veloraBench: { EditorView, createEditorState, createBareEditorState, forceParsing },
   };
   Object.assign(window, hooks);
   Object.defineProperty(window, "veloraEditor", {

@@ -1,7 +1,7 @@
 // A plain Markdown editor state with nothing of the hybrid view: the
 // yardstick the editor benchmark measures the real editor against.
 import { EditorState } from "@codemirror/state";
-import { markdownSupport } from "./markdown_support";
+import { markdownSupport } from "../editor/markdown_support";
 
 export function createBareEditorState(text: string): EditorState {
   return EditorState.create({ doc: text, extensions: markdownSupport() });
