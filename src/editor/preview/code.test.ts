@@ -1,17 +1,11 @@
-// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { codeDecorations } from "./code";
-import { describeView, viewOf } from "./test_support";
+import { buildCode } from "./code";
+import { buildListing, describeSet, stateOf } from "./test_support";
 
 const active = "cm-velora-mark cm-velora-mark-active";
 const dim = "cm-velora-mark";
 
-function listing(doc: string, caret: number, marksShown = false): string[] {
-  const view = viewOf(doc, caret, { marksShown, layers: [codeDecorations()] });
-  const result = describeView(view);
-  view.destroy();
-  return result;
-}
+const listing = (doc: string, caret: number, marksShown = false) => buildListing(buildCode, doc, caret, marksShown);
 
 describe("inline code", () => {
   // "x `c` y": backticks at 2-3 and 4-5; "z" on line 3 at 9.
@@ -51,11 +45,12 @@ describe("fenced code", () => {
   });
 
   it("decorates only the drawn lines of a long block", () => {
-    const view = viewOf(`\`\`\`\n${"x\n".repeat(5000)}\`\`\``, 0, { layers: [codeDecorations()] });
-    const lines = describeView(view).filter((line) => line.includes("code-block"));
+    const state = stateOf(`\`\`\`\n${"x\n".repeat(5000)}\`\`\``, 0);
+    const drawn = { from: 0, to: 200 };
+    const set = buildCode({ state, visibleRanges: [drawn], viewport: drawn });
+    const lines = describeSet(set).filter((line) => line.includes("code-block"));
     expect(lines[0]).toBe("0-0 cm-velora-code-block cm-velora-code-block-first");
     expect(lines.length).toBeLessThan(5000);
-    view.destroy();
   });
 
   it("leaves indented code alone", () => {

@@ -1,6 +1,13 @@
-import { Decoration, type EditorView } from "@codemirror/view";
+import { Decoration } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import { addMarkupRun, DecorationCollector, drawnLines, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
+import {
+  addMarkupRun,
+  DecorationCollector,
+  type DrawnDocument,
+  drawnLines,
+  forEachVisibleNode,
+  liveDecorationLayer,
+} from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 
 const inlineCode = Decoration.mark({ class: "cm-velora-inline-code" });
@@ -12,7 +19,7 @@ const firstLine = blockLine("first");
 const midLine = blockLine("mid");
 const lastLine = blockLine("last");
 
-function decorateFencedBlock(out: DecorationCollector, view: EditorView, node: SyntaxNodeRef): void {
+function decorateFencedBlock(out: DecorationCollector, view: DrawnDocument, node: SyntaxNodeRef): void {
   const { doc } = view.state;
   const first = doc.lineAt(node.from).number;
   const last = doc.lineAt(node.to).number;
@@ -25,7 +32,7 @@ function decorateFencedBlock(out: DecorationCollector, view: EditorView, node: S
 
 function decorateCodeMark(
   out: DecorationCollector,
-  view: EditorView,
+  view: DrawnDocument,
   mark: SyntaxNodeRef,
   marksShown: boolean,
 ): void {
@@ -37,7 +44,8 @@ function decorateCodeMark(
   addMarkupRun(out, state, mark, { marksShown, owner: mark, hideTo });
 }
 
-function buildCode(view: EditorView) {
+// Exported for the tests, which run it over a plain state.
+export function buildCode(view: DrawnDocument) {
   const marksShown = view.state.facet(markVisibility);
   const out = new DecorationCollector();
   forEachVisibleNode(view, (node) => {

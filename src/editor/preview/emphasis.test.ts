@@ -1,17 +1,12 @@
-// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { emphasisDecorations } from "./emphasis";
-import { describeView, viewOf } from "./test_support";
+import { buildEmphasis } from "./emphasis";
+import { buildListing } from "./test_support";
 
 const active = "cm-velora-mark cm-velora-mark-active";
 const dim = "cm-velora-mark";
 
-function listing(doc: string, caret: number, marksShown = false): string[] {
-  const view = viewOf(doc, caret, { marksShown, layers: [emphasisDecorations()] });
-  const result = describeView(view);
-  view.destroy();
-  return result;
-}
+const listing = (doc: string, caret: number, marksShown = false) =>
+  buildListing(buildEmphasis, doc, caret, marksShown);
 
 describe("emphasis layer", () => {
   // "a *b* c": the emphasis is 2-5, its marks 2-3 and 4-5; line 3 is "z" at 9.

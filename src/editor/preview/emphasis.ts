@@ -1,6 +1,12 @@
-import { Decoration, type EditorView } from "@codemirror/view";
+import { Decoration } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import { addMarkupRun, DecorationCollector, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
+import {
+  addMarkupRun,
+  DecorationCollector,
+  type DrawnDocument,
+  forEachVisibleNode,
+  liveDecorationLayer,
+} from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 
 const spanStyles: Record<string, Decoration> = {
@@ -11,7 +17,7 @@ const spanStyles: Record<string, Decoration> = {
 
 function decorateSpan(
   out: DecorationCollector,
-  view: EditorView,
+  view: DrawnDocument,
   node: SyntaxNodeRef,
   marksShown: boolean,
 ): void {
@@ -24,7 +30,8 @@ function decorateSpan(
   }
 }
 
-function buildEmphasis(view: EditorView) {
+// Exported for the tests, which run it over a plain state.
+export function buildEmphasis(view: DrawnDocument) {
   const marksShown = view.state.facet(markVisibility);
   const out = new DecorationCollector();
   forEachVisibleNode(view, (node) => {

@@ -1,17 +1,12 @@
-// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { headingDecorations } from "./headings";
-import { describeView, viewOf } from "./test_support";
+import { buildHeadings } from "./headings";
+import { buildListing } from "./test_support";
 
 const active = "cm-velora-mark cm-velora-mark-active";
 const dim = "cm-velora-mark";
 
-function headingListing(doc: string, caret: number, marksShown = false): string[] {
-  const view = viewOf(doc, caret, { marksShown, layers: [headingDecorations()] });
-  const listing = describeView(view);
-  view.destroy();
-  return listing;
-}
+const headingListing = (doc: string, caret: number, marksShown = false) =>
+  buildListing(buildHeadings, doc, caret, marksShown);
 
 describe("heading layer", () => {
   // "intro" 0-5, "## Title" 6-14, "" 15, "next" 16-20.

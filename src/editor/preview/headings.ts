@@ -1,6 +1,12 @@
-import { Decoration, type EditorView } from "@codemirror/view";
+import { Decoration } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import { addMarkupRun, DecorationCollector, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
+import {
+  addMarkupRun,
+  DecorationCollector,
+  type DrawnDocument,
+  forEachVisibleNode,
+  liveDecorationLayer,
+} from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 import { skipBlanks } from "./skip_blanks";
 
@@ -10,7 +16,7 @@ const headingLines = [1, 2, 3, 4, 5, 6].map((level) =>
 
 function decorateHeading(
   out: DecorationCollector,
-  view: EditorView,
+  view: DrawnDocument,
   node: SyntaxNodeRef,
   marksShown: boolean,
 ): void {
@@ -27,7 +33,8 @@ function decorateHeading(
   }
 }
 
-function buildHeadings(view: EditorView) {
+// Exported for the tests, which run it over a plain state.
+export function buildHeadings(view: DrawnDocument) {
   const marksShown = view.state.facet(markVisibility);
   const out = new DecorationCollector();
   forEachVisibleNode(view, (node) => {

@@ -110,11 +110,17 @@ export function addMarkupRun(
 }
 
 /**
+ * What a layer's build reads of its view: the state and the stretches drawn.
+ * A view is one; a test can hand a plain state with the whole text drawn.
+ */
+export type DrawnDocument = Pick<EditorView, "state" | "visibleRanges" | "viewport">;
+
+/**
  * Calls `visit` for every syntax node overlapping or touching a drawn part of
  * the viewport, parents before children. A node spanning two drawn parts is
  * visited once for each.
  */
-export function forEachVisibleNode(view: EditorView, visit: (node: SyntaxNodeRef) => void): void {
+export function forEachVisibleNode(view: DrawnDocument, visit: (node: SyntaxNodeRef) => void): void {
   const tree = syntaxTree(view.state);
   for (const { from, to } of view.visibleRanges) {
     tree.iterate({ from, to, enter: (node) => visit(node) });
@@ -125,7 +131,7 @@ export function forEachVisibleNode(view: EditorView, visit: (node: SyntaxNodeRef
  * Line numbers first..last of a block, cut to the lines the view has drawn:
  * a long code block or quote costs only its drawn part on each rebuild.
  */
-export function drawnLines(view: EditorView, first: number, last: number): { first: number; last: number } {
+export function drawnLines(view: DrawnDocument, first: number, last: number): { first: number; last: number } {
   const { doc } = view.state;
   return {
     first: Math.max(first, doc.lineAt(view.viewport.from).number),

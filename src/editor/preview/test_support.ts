@@ -5,6 +5,7 @@ import { EditorState, type Extension } from "@codemirror/state";
 import { type DecorationSet, EditorView } from "@codemirror/view";
 import { installRangeGeometry } from "../jsdom_range_shim";
 import { markdownSupport } from "../markdown_support";
+import type { DrawnDocument } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 import { TableWidget } from "./tables/table_widget";
 
@@ -19,6 +20,25 @@ export function stateOf(doc: string, anchor: number, head = anchor, extensions: 
   // The parse went on in the language's own record; a transaction hands the
   // finished tree to the next state.
   return state.update({}).state;
+}
+
+/** A plain state as a layer's build sees a view: the whole text drawn. */
+export function drawnWhole(state: EditorState): DrawnDocument {
+  const whole = { from: 0, to: state.doc.length };
+  return { state, visibleRanges: [whole], viewport: whole };
+}
+
+/**
+ * What a layer's build draws over `doc` with the caret at `caret`, listed as
+ * `describeSet` does; a plain state, no view and no DOM.
+ */
+export function buildListing(
+  build: (drawn: DrawnDocument) => DecorationSet,
+  doc: string,
+  caret: number,
+  marksShown = false,
+): string[] {
+  return describeSet(build(drawnWhole(stateOf(doc, caret, caret, [markVisibility.of(marksShown)]))));
 }
 
 /** A view in the test document, with marks shown or hidden and the given layers. */
