@@ -68,7 +68,7 @@ describe("save: when there is nothing to write", () => {
   it("answers noop for a clean document and writes nothing", async () => {
     await openKnowledge();
     expect(await save(editor.ref)).toEqual({ status: "noop" });
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
   });
 
   it("answers noop for the sample document (no document open)", async () => {
@@ -113,7 +113,7 @@ describe("save: a knowledge document", () => {
     if (fm?.kind !== "knowledge-md") throw new Error("not knowledge");
     doc().updateFrontmatter({ ...fm, title: "New title" });
     expect(await save(editor.ref)).toEqual({ status: "needs-extra-keys-confirm", extraKeys: ["author"] });
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
     expect(doc().fmDirty).toBe(true);
 
     expect(await save(editor.ref, { confirmedExtraKeys: true })).toEqual({ status: "saved" });
@@ -241,8 +241,8 @@ describe("save: a failing write", () => {
   it("rejects with the host's text and leaves every unsaved flag as it was", async () => {
     await openKnowledge();
     editor.type("x");
-    host.removeFolder("/notes");
-    await expect(save(editor.ref)).rejects.toBe("io error: No such file or directory (os error 2)");
+    host.failCommand("save_file", "io error: Permission denied (os error 13)");
+    await expect(save(editor.ref)).rejects.toBe("io error: Permission denied (os error 13)");
     expect(doc()).toMatchObject({ dirty: true, loadedBody: "本文\n" });
     expect(TabStore.getState().getActive()).toMatchObject({ dirty: true, savedBody: "本文\n" });
   });
@@ -259,7 +259,7 @@ describe("saveAs", () => {
     host.answerDialogs(null);
     expect(await saveAs(editor.ref)).toEqual({ status: "cancelled" });
     expect(host.callsOf("plugin:dialog|save")[0]).toMatchObject({ options: { defaultPath: proposed } });
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
   });
 
   it("rewrites a clean knowledge document's block with the save time, dropping extra keys unasked", async () => {

@@ -2,7 +2,12 @@
 // three ways: its `updated_at:` line patched in place (only the body changed),
 // the canonical block rewritten (the form was edited, or the document is new),
 // or, for any other frontmatter, the block as it was read.
-import { invoke } from "../../shared/host";
+//
+// A save never overwrites in silence what it did not see: the host writes only
+// while the file still has the stamp last read or written, and the user is
+// asked before another program's change, unreadable bytes or characters the
+// file's encoding cannot hold are given up.
+import { invoke, type FileStamp, type SaveFileResult } from "../../shared/host";
 import { baseName, dirName } from "../../shared/paths";
 import { findExtraKeys } from "../frontmatter/extra_keys";
 import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
@@ -14,16 +19,32 @@ import type { DocumentFrontmatter } from "../tabs/document_snapshot";
 import { DocumentStore, hasUnsavedChanges, type DocumentFields } from "../tabs/document_store";
 import { currentText, NO_EDITOR_VIEW, type EditorViewRef } from "../tabs/editor_view_ref";
 import { syncActiveTab } from "../tabs/tab_operations";
+import { whileWriting } from "./saves_in_flight";
+import { forgetRecoveryOfActiveTab } from "./recovery_writer";
 import { pickSavePath } from "./dialogs";
 import { isInsideWorkspace, loadWorkspace, refreshWorkspace } from "./workspace_actions";
 
 export type SaveResult =
   | { status: "saved" | "cancelled" | "noop" }
-  | { status: "needs-extra-keys-confirm"; extraKeys: string[] };
+  | { status: "needs-extra-keys-confirm"; extraKeys: string[] }
+  // The file on disk is no longer what was read or written last.
+  | { status: "needs-overwrite-confirm" }
+  // The file held bytes UTF-8 could not read; writing loses them.
+  | { status: "needs-invalid-bytes-confirm"; count: number }
+  // The text holds a character the file's encoding cannot represent.
+  | { status: "needs-utf8-confirm"; encoding: LegacyEncoding };
+
+export type LegacyEncoding = "shift_jis" | "euc-jp";
 
 export interface SaveOptions {
   // The user agreed that a rewrite drops the keys outside the template.
   confirmedExtraKeys?: boolean;
+  // The user agreed to overwrite another program's change.
+  confirmedOverwrite?: boolean;
+  // The user agreed that the unreadable bytes are lost.
+  confirmedInvalidBytes?: boolean;
+  // The user agreed to write UTF-8 instead of the file's own encoding.
+  confirmedUtf8?: boolean;
 }
 
 interface WrittenBlock {
@@ -65,13 +86,50 @@ export function proposedSaveAsName(doc: Pick<DocumentFields, "path" | "displayNa
   return doc.displayName.endsWith(".md") ? doc.displayName : "untitled.md";
 }
 
-async function writeDocument(path: string, text: string): Promise<void> {
-  await invoke("write_file", { path, content: normalizeForWrite(text) });
+export function isLegacyEncoding(encoding: string): encoding is LegacyEncoding {
+  return encoding === "shift_jis" || encoding === "euc-jp";
 }
 
-function markWritten(path: string, body: string, block: WrittenBlock): void {
-  DocumentStore.getState().markSaved({ path, displayName: baseName(path), body, ...block });
+// How the bytes go to disk. UTF-8 files are written as UTF-8 with LF, as
+// they always were; a legacy file keeps its encoding and line endings, so an
+// unchanged save gives back the same bytes.
+interface WriteFormat {
+  encoding?: LegacyEncoding;
+  eol?: DocumentFields["eol"];
+}
+
+function writeFormat(doc: Pick<DocumentFields, "encoding" | "eol">, asUtf8: boolean): WriteFormat {
+  return !asUtf8 && isLegacyEncoding(doc.encoding) ? { encoding: doc.encoding, eol: doc.eol } : {};
+}
+
+// A Stamp: the file must still be so. null: the file must not exist (it was
+// removed while open, and writing brings it back). Absent: no check (a path
+// the user just picked in the save dialog, which asked about overwriting).
+type ExpectedStamp = FileStamp | null | undefined;
+
+async function writeDocument(path: string, text: string, format: WriteFormat, expectedStamp: ExpectedStamp) {
+  const args: Record<string, unknown> = { path, content: normalizeForWrite(text), ...format };
+  if (expectedStamp !== undefined) args.expectedStamp = expectedStamp;
+  return whileWriting(path, () => invoke<SaveFileResult>("save_file", args));
+}
+
+function expectedStampOf(doc: DocumentFields, options: SaveOptions): ExpectedStamp {
+  if (options.confirmedOverwrite || doc.path === null) return undefined;
+  if (doc.missingOnDisk) return null;
+  return doc.stamp ?? undefined;
+}
+
+function markWritten(path: string, body: string, block: WrittenBlock, stamp: FileStamp, format: WriteFormat): void {
+  const store = DocumentStore.getState();
+  // A legacy file written as UTF-8 is a UTF-8 file with LF from now on.
+  if (format.encoding === undefined && isLegacyEncoding(store.encoding)) store.patch({ encoding: "utf-8", eol: "lf" });
+  store.markSaved({ path, displayName: baseName(path), body, ...block, stamp });
   syncActiveTab(body);
+}
+
+// The written document's recovery copy is no longer needed.
+function afterWrite(): void {
+  forgetRecoveryOfActiveTab();
 }
 
 // Works from the document as it stood when the save began: the dialog wait
@@ -86,6 +144,9 @@ export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOp
     const extraKeys = findExtraKeys(doc.frontmatterText);
     if (extraKeys.length > 0) return { status: "needs-extra-keys-confirm", extraKeys };
   }
+  if (doc.replacements > 0 && !options.confirmedInvalidBytes) {
+    return { status: "needs-invalid-bytes-confirm", count: doc.replacements };
+  }
   const target = doc.path ?? (await pickSavePath(proposedSaveName(doc.frontmatter)));
   if (target === null) return CANCELLED;
 
@@ -96,16 +157,23 @@ export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOp
       : mustRewrite
         ? rewrittenBlock(knowledge, timestamp)
         : patchedBlock(knowledge, doc.frontmatterText, timestamp);
-  await writeDocument(target, block.frontmatterText + body);
-  markWritten(target, body, block);
+  const format = writeFormat(doc, options.confirmedUtf8 === true);
+  const answer = await writeDocument(target, block.frontmatterText + body, format, expectedStampOf(doc, options));
+  if (answer.status === "changed-on-disk") return { status: "needs-overwrite-confirm" };
+  if (answer.status === "unmappable") return { status: "needs-utf8-confirm", encoding: format.encoding ?? "shift_jis" };
+  markWritten(target, body, block, answer.stamp, format);
+  afterWrite();
   // A new file inside the workspace should appear in the explorer; one saved
   // elsewhere leaves the workspace alone.
   if (doc.isNew && isInsideWorkspace(target)) await refreshWorkspace();
   return SAVED;
 }
 
-// Always writes, changed or not. A knowledge block is rewritten in canonical
-// form without asking: keys outside the template do not travel to a new file.
+// Always writes, changed or not, and always UTF-8 with LF (a legacy file's
+// tab becomes UTF-8): the new file replaces nothing the user has not just
+// chosen to replace in the dialog. A knowledge block is rewritten in
+// canonical form without asking: keys outside the template do not travel to
+// a new file.
 export async function saveAs(view: EditorViewRef = NO_EDITOR_VIEW): Promise<SaveResult> {
   const doc = DocumentStore.getState();
   const target = await pickSavePath(proposedSaveAsName(doc));
@@ -116,8 +184,10 @@ export async function saveAs(view: EditorViewRef = NO_EDITOR_VIEW): Promise<Save
     knowledge === null
       ? { frontmatterText: doc.frontmatterText, frontmatter: doc.frontmatter }
       : rewrittenBlock(knowledge, nowTimestamp());
-  await writeDocument(target, block.frontmatterText + body);
-  markWritten(target, body, block);
+  const answer = await writeDocument(target, block.frontmatterText + body, {}, undefined);
+  if (answer.status !== "saved") return CANCELLED;
+  markWritten(target, body, block, answer.stamp, {});
+  afterWrite();
   // A file saved outside the open folder takes the user there.
   if (isInsideWorkspace(target)) await refreshWorkspace();
   else await loadWorkspace(dirName(target));

@@ -25,6 +25,9 @@ export interface DocumentState extends DocumentFields {
   updateFrontmatter(frontmatter: DocumentFrontmatter): void;
   syncDirty(text: string): void;
   markSaved(d: SavedDocument): void;
+  // Fields that change without a load: what is known of the file on disk,
+  // or a whole snapshot read again from it while the editor stays.
+  patch(changes: Partial<DocumentSnapshot>): void;
   // Replaces every field but `loadSeq`, which grows by one.
   load(snapshot: DocumentSnapshot): void;
   // Back to the empty document (no tab open); `loadSeq` grows by one.
@@ -57,6 +60,7 @@ export const DocumentStore = createObservableStore<DocumentState>((set) => {
     // A document without a path counts as unsaved through `isNew` instead.
     syncDirty: (text) => set((s) => ({ dirty: s.path !== null && text !== s.loadedBody })),
     markSaved: (d) => set(savedFields(d)),
+    patch: (changes) => set(changes),
     load,
     reset: () => load(EMPTY_DOCUMENT),
   };

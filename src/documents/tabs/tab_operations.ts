@@ -4,7 +4,7 @@
 // editor state (cached, or fresh from its text) into the view.
 import { createEditorState } from "../../editor/create_editor_state";
 import { refreshOutline } from "../../editor/outline";
-import type { DocumentFrontmatter, NewDocument, OpenedDocument } from "./document_snapshot";
+import type { DocumentFrontmatter, DocumentSnapshot, NewDocument, OpenedDocument } from "./document_snapshot";
 import { takeSnapshot } from "./document_snapshot";
 import { DocumentStore } from "./document_store";
 import { EditorStateCache } from "./editor_state_cache";
@@ -39,6 +39,20 @@ export function syncActiveTab(workingBody?: string): void {
   TabStore.getState().updateTab(tab.id, tabFields(doc, workingBody ?? tab.workingBody));
 }
 
+// Changes a tab's document wherever it lives: the active one in
+// DocumentStore (and from there its record), any other in its record.
+export function patchTabDocument(tabId: string, changes: Partial<DocumentSnapshot>, workingBody?: string): void {
+  const tabs = TabStore.getState();
+  if (tabs.activeTabId === tabId) {
+    DocumentStore.getState().patch(changes);
+    syncActiveTab(workingBody);
+    return;
+  }
+  const tab = tabs.openTabs.find((t) => t.id === tabId);
+  if (!tab) return;
+  tabs.updateTab(tabId, tabFields({ ...tabSnapshot(tab), ...changes }, workingBody ?? tab.workingBody));
+}
+
 export function onEditorTextChanged(text: string): void {
   DocumentStore.getState().syncDirty(text);
   syncActiveTab(text);
@@ -68,10 +82,12 @@ export function switchTab(tabId: string, view: EditorViewRef): void {
   restoreEditorState(view, target);
 }
 
-// A file that is already open only brings its tab forward: the tab's unsaved
-// edits win over what was just read from disk.
+// A file that is already open, under this path or another one leading to
+// the same file, only brings its tab forward: the tab's unsaved edits win
+// over what was just read from disk.
 export function openInTab(d: OpenedDocument, view: EditorViewRef): void {
-  const existing = TabStore.getState().findByPath(d.path);
+  const tabs = TabStore.getState();
+  const existing = tabs.findByPath(d.path) ?? tabs.findSameFile(d.stamp);
   if (existing) {
     switchTab(existing.id, view);
     return;

@@ -1,6 +1,8 @@
 // The open tabs, in the order they were opened, and which one is active.
 // Records are values: every change to a tab puts a new record in its place.
 import { createObservableStore } from "../../shared/observable_store";
+import type { FileStamp } from "../../shared/host";
+import { sameFile } from "./file_stamp";
 import type { DocumentSnapshot } from "./document_snapshot";
 
 // A tab's document snapshot (tab_records.ts converts), under its own id.
@@ -22,6 +24,8 @@ export interface TabState {
   updateTab(id: string, changes: TabChanges): void;
   removeTab(id: string): void;
   findByPath(path: string): TabRecord | null;
+  // The tab whose file is this one (same device and inode), by any path.
+  findSameFile(stamp: FileStamp | null): TabRecord | null;
   getActive(): TabRecord | null;
   reset(): void;
 }
@@ -53,6 +57,7 @@ export const TabStore = createObservableStore<TabState>((set, get) => ({
   },
   // Exact text comparison: the same file under another spelling is another tab.
   findByPath: (path) => get().openTabs.find((t) => t.path === path) ?? null,
+  findSameFile: (stamp) => get().openTabs.find((t) => sameFile(t.stamp, stamp)) ?? null,
   getActive: () => {
     const { openTabs, activeTabId } = get();
     return openTabs.find((t) => t.id === activeTabId) ?? null;

@@ -1,7 +1,15 @@
 // An in-memory host for page tests: the same command names, arguments and
 // error texts as the native host, over a small POSIX-style file tree. The
 // native dialogs answer from a queue the test fills (null = cancelled).
-import { setHostTransport, type HostArgs, type ReadFileResult, type WorkspaceNode } from "../../shared/host";
+import {
+  setHostTransport,
+  type FileEncoding,
+  type FileStamp,
+  type HostArgs,
+  type ReadFileResult,
+  type SaveFileResult,
+  type WorkspaceNode,
+} from "../../shared/host";
 
 export interface HostCall {
   command: string;
@@ -9,6 +17,11 @@ export interface HostCall {
 }
 
 const NO_SUCH_FILE = "io error: No such file or directory (os error 2)";
+const STATE_NAME = /^(session\.json|recovery\/[A-Za-z0-9_-]{1,64}\.json)$/;
+
+// Characters the fake's legacy encodings cannot represent: everything
+// outside the Basic Multilingual Plane (emoji and the like).
+const UNMAPPABLE = /[\u{10000}-\u{10FFFF}]/u;
 
 function parentOf(path: string): string {
   const index = path.lastIndexOf("/");
@@ -34,6 +47,15 @@ export class FakeHost {
   readonly calls: HostCall[] = [];
   private readonly dialogAnswers: unknown[] = [];
   private readonly failures = new Map<string, string>();
+  // Every write makes a new version of a path (its modification time); a
+  // link shares its target's inode.
+  private readonly versions = new Map<string, number>();
+  private readonly inodes = new Map<string, number>();
+  private readonly encodings = new Map<string, FileEncoding>();
+  private clock = 1;
+  // The per-user state folder's records, by name.
+  readonly state = new Map<string, string>();
+  watched: string[] = [];
   startupPath: string | null = null;
 
   addFolder(path: string): this {
@@ -44,7 +66,60 @@ export class FakeHost {
   addFile(path: string, content: string): this {
     this.addFolder(parentOf(path));
     this.files.set(path, content);
+    this.touch(path);
     return this;
+  }
+
+  // Another program writing the file: a new modification time.
+  changeFile(path: string, content: string): this {
+    this.files.set(path, content);
+    this.touch(path);
+    return this;
+  }
+
+  removeFile(path: string): this {
+    this.files.delete(path);
+    return this;
+  }
+
+  // A second path to the same file (what a symbolic link looks like from
+  // the page: the same device and inode).
+  addLink(link: string, target: string): this {
+    this.addFile(link, this.files.get(target) ?? "");
+    this.inodes.set(link, this.inodeOf(target));
+    return this;
+  }
+
+  // The file is stored in a legacy encoding; its content is the decoded text.
+  setEncoding(path: string, encoding: FileEncoding): this {
+    this.encodings.set(path, encoding);
+    return this;
+  }
+
+  encodingOf(path: string): FileEncoding {
+    return this.encodings.get(path) ?? "utf-8";
+  }
+
+  stamp(path: string): FileStamp | null {
+    const content = this.files.get(path);
+    if (content === undefined) return null;
+    return { size: content.length, mtimeNs: String(this.versions.get(path) ?? 0), dev: "1", ino: String(this.inodeOf(path)) };
+  }
+
+  private touch(path: string): void {
+    const stamp = this.clock++;
+    for (const p of this.pathsOfFile(path)) this.versions.set(p, stamp);
+  }
+
+  private inodeOf(path: string): number {
+    if (!this.inodes.has(path)) this.inodes.set(path, this.inodes.size + 1);
+    return this.inodes.get(path)!;
+  }
+
+  // The path and every link to the same file, which share content.
+  private pathsOfFile(path: string): string[] {
+    const ino = this.inodeOf(path);
+    return [...this.inodes.keys()].filter((p) => this.inodes.get(p) === ino);
   }
 
   removeFolder(path: string): void {
@@ -84,6 +159,23 @@ export class FakeHost {
         return this.readFile(String(args.path));
       case "write_file":
         return this.writeFile(String(args.path), String(args.content));
+      case "save_file":
+        return this.saveFile(args);
+      case "file_stamp":
+        return this.stamp(String(args.path));
+      case "watch_files":
+        this.watched = (args.paths as string[]).slice();
+        return null;
+      case "read_state":
+        return this.state.get(this.stateName(args.name)) ?? null;
+      case "write_state":
+        this.state.set(this.stateName(args.name), String(args.content));
+        return null;
+      case "remove_state":
+        this.state.delete(this.stateName(args.name));
+        return null;
+      case "list_state":
+        return [...this.state.keys()].filter((n) => n.startsWith(`${String(args.folder)}/`)).sort();
       case "list_workspace":
         return this.listWorkspace(String(args.rootPath));
       case "take_startup_open_path": {
@@ -107,17 +199,48 @@ export class FakeHost {
     }
     const hasBom = raw.startsWith("\uFEFF");
     const text = hasBom ? raw.slice(1) : raw;
+    const legacy = this.encodings.get(path);
     return {
       content: text.replace(/\r\n?/g, "\n"),
-      encoding: hasBom ? "utf-8-bom" : "utf-8",
+      encoding: legacy ?? (hasBom ? "utf-8-bom" : "utf-8"),
       eol: text.includes("\r\n") ? "crlf" : "lf",
+      // The fake stores text: a U+FFFD in it stands for a byte UTF-8 could not read.
+      replacements: legacy ? 0 : (text.match(/\uFFFD/g) ?? []).length,
+      stamp: this.stamp(path)!,
     };
   }
 
   private writeFile(path: string, content: string): null {
     if (!this.folders.has(parentOf(path))) throw NO_SUCH_FILE;
     this.files.set(path, content);
+    this.touch(path);
     return null;
+  }
+
+  private saveFile(args: HostArgs): SaveFileResult {
+    const path = String(args.path);
+    const encoding = (args.encoding as FileEncoding | undefined) ?? "utf-8";
+    let content = String(args.content);
+    if (encoding !== "utf-8") {
+      const bad = UNMAPPABLE.exec(content);
+      if (bad) return { status: "unmappable", offset: bad.index };
+    }
+    if ("expectedStamp" in args) {
+      const expected = args.expectedStamp as FileStamp | null;
+      const current = this.stamp(path);
+      const same = expected === null ? current === null : JSON.stringify(current) === JSON.stringify(expected);
+      if (!same) return { status: "changed-on-disk", stamp: current };
+    }
+    if (args.eol === "crlf") content = content.replace(/\n/g, "\r\n");
+    this.writeFile(path, content);
+    if (encoding === "utf-8") this.encodings.delete(path);
+    else this.encodings.set(path, encoding);
+    return { status: "saved", stamp: this.stamp(path)! };
+  }
+
+  private stateName(name: unknown): string {
+    if (typeof name !== "string" || !STATE_NAME.test(name)) throw `invalid state record name: ${String(name)}`;
+    return name;
   }
 
   private listWorkspace(rootPath: string): WorkspaceNode {

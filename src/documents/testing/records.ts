@@ -1,8 +1,14 @@
 // Small document and tab records for tests.
+import type { FileStamp } from "../../shared/host";
 import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
 import type { NewDocument, OpenedDocument } from "../tabs/document_snapshot";
 import { tabFromOpenedFile } from "../tabs/tab_records";
 import type { TabRecord } from "../tabs/tab_store";
+
+// A stamp that differs from another by the modification time alone.
+export function stampAt(mtimeNs: string, size = 10, ino = "100"): FileStamp {
+  return { size, mtimeNs, dev: "2049", ino };
+}
 
 export function openedDoc(path: string, body = "本文\n", extra: Partial<OpenedDocument> = {}): OpenedDocument {
   return {
@@ -13,6 +19,8 @@ export function openedDoc(path: string, body = "本文\n", extra: Partial<Opened
     frontmatter: null,
     encoding: "utf-8",
     eol: "lf",
+    replacements: 0,
+    stamp: null,
     ...extra,
   };
 }

@@ -1,7 +1,10 @@
 // Every store back to its start-up value, for test isolation.
 import { setHostTransport } from "../../shared/host";
+import { NoticeStore } from "../../shared/notice_store";
 import { LayoutStore } from "../../workbench/layout_store";
 import { CompletionStore } from "../actions/completion_store";
+import { resetRecoveryWriter } from "../actions/recovery_writer";
+import { resetSessionWriter } from "../actions/session_writer";
 import { EMPTY_DOCUMENT } from "../tabs/document_snapshot";
 import { DocumentStore } from "../tabs/document_store";
 import { EditorStateCache } from "../tabs/editor_state_cache";
@@ -13,5 +16,8 @@ export function resetStores(): void {
   EditorStateCache.clear();
   CompletionStore.getState().clear();
   LayoutStore.setState({ workspace: null, theme: "light", leftSidebarOpen: true, rightSidebarOpen: true });
+  NoticeStore.getState().clear();
+  resetRecoveryWriter();
+  resetSessionWriter();
   setHostTransport(null);
 }

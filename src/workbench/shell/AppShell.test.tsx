@@ -94,7 +94,7 @@ describe("AppShell at start-up without a file", () => {
     typeInEditor("edits to the sample");
     expect(press("s").defaultPrevented).toBe(true);
     expect(press("S", { shiftKey: true }).defaultPrevented).toBe(true);
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
     expect(host.callsOf("plugin:dialog|save")).toEqual([]);
     expect(document.title).toBe("Velora MD");
   });
@@ -156,7 +156,7 @@ describe("AppShell with a start-up file", () => {
     await showShell();
     typeInEditor("x");
     expect(press("s", { isComposing: true }).defaultPrevented).toBe(false);
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
     press("S");
     await act(async () => {
       await vi.waitFor(() => expect(host.files.get("/n/a.md")).toBe("# A\nx"));
@@ -208,7 +208,7 @@ describe("AppShell with a start-up file", () => {
     ]);
     fireEvent.click(screen.getByText("閉じる"));
     expect(close).toHaveBeenCalledOnce();
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
   });
 
   it("shows the extra-keys question with the key names and saves once agreed", async () => {

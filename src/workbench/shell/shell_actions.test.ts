@@ -99,7 +99,7 @@ describe("closing the window", () => {
     expect(close).toHaveBeenCalledOnce();
     expect(ui.getState().windowClosePending).toBe(false);
     expect(actions.requestWindowClose()).toBe(true);
-    expect(host.callsOf("write_file")).toEqual([]);
+    expect(host.callsOf("save_file")).toEqual([]);
   });
 });
 
@@ -184,9 +184,9 @@ describe("saving from the shell", () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
     await openPath("/n/a.md", editor.ref);
     editor.type("x");
-    host.removeFolder("/n");
+    host.failCommand("save_file", "io error: Permission denied (os error 13)");
     expect(await actions.saveWithConfirm()).toEqual({ status: "cancelled" });
-    expect(logged).toHaveBeenCalledWith("保存に失敗:", "io error: No such file or directory (os error 2)");
+    expect(logged).toHaveBeenCalledWith("保存に失敗:", "io error: Permission denied (os error 13)");
     expect(tabs().getActive()?.dirty).toBe(true);
   });
 

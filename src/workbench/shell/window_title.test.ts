@@ -33,6 +33,8 @@ describe("bindWindowTitle", () => {
       frontmatter: null,
       encoding: "utf-8",
       eol: "lf",
+      replacements: 0,
+      stamp: null,
     });
     expect(document.title).toBe("メモ.md — Velora MD");
     DocumentStore.getState().syncDirty("xy");
