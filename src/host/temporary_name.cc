@@ -31,9 +31,12 @@ std::optional<std::uint64_t> plain_decimal(std::string_view text) {
 
 std::string side_file_name(std::string_view name, SideFileKind kind, std::uint64_t pid,
                            std::uint64_t counter, std::size_t max_length) {
-  const std::string tail = std::string(kind_word(kind)) + std::to_string(pid) + "." + std::to_string(counter);
+  std::string tail(kind_word(kind));
+  tail.append(std::to_string(pid)).append(".").append(std::to_string(counter));
   const std::size_t room = max_length > tail.size() + 1 ? max_length - tail.size() - 1 : 0;
-  return "." + std::string(cut_at_character(name, room)) + tail;
+  std::string file_name(".");
+  file_name.append(cut_at_character(name, room)).append(tail);
+  return file_name;
 }
 
 std::optional<std::uint64_t> temporary_name_owner(std::string_view file_name) {
