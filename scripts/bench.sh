@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Workspace search is measured against ripgrep; only the benchmarks need it.
+scripts/setup.sh ripgrep
+
 echo "== host benchmarks"
 for b in build/host/tests/host/bench/*_bench; do
   [ -x "$b" ] && "$b"

@@ -41,11 +41,25 @@ class RememberingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
-        times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      // With repetitions, the median of them stands for the benchmark.
+      if (run.run_type == Run::RT_Iteration || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
+        times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
+                                               benchmark::GetTimeUnitString(run.time_unit)};
       }
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Prints "ratio <name> / <baseline>: real x (a ms / b ms)" when both ran
+  // (in the benchmarks' time unit):
+  // for work spread over threads or child processes the CPU time of the
+  // benchmark's own thread says nothing.
+  void print_real_ratio(const std::string& name, const std::string& baseline) const {
+    const auto a = times_.find(name);
+    const auto b = times_.find(baseline);
+    if (a == times_.end() || b == times_.end() || b->second.real <= 0) return;
+    std::printf("ratio %s / %s: real %.2f (%.1f %s / %.1f %s)\n", name.c_str(), baseline.c_str(),
+                a->second.real / b->second.real, a->second.real, a->second.unit, b->second.real, b->second.unit);
   }
 
   // Prints "ratio <name> / <baseline>: real x, cpu y" when both ran.
@@ -61,6 +75,7 @@ class RememberingReporter : public benchmark::ConsoleReporter {
   struct Times {
     double real = 0;
     double cpu = 0;
+    const char* unit = "";
   };
   std::map<std::string, Times> times_;
 };
