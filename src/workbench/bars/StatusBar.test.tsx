@@ -16,7 +16,13 @@ describe("encodingLabel and eolLabel", () => {
     ["utf-8-bom", "UTF-8 BOM"],
     ["utf-8", "UTF-8"],
     ["anything", "UTF-8"],
+    ["shift_jis", "Shift_JIS"],
+    ["euc-jp", "EUC-JP"],
   ])("encoding %s reads %s", (value, label) => expect(encodingLabel(value)).toBe(label));
+
+  it("counts the bytes UTF-8 could not read", () => {
+    expect(encodingLabel("utf-8", 19)).toBe("UTF-8（不正なバイト 19 箇所）");
+  });
 
   it.each([
     ["crlf", "CRLF"],
@@ -61,6 +67,28 @@ describe("StatusBar", () => {
         ["statusbar-item", "UTF-8 BOM", "保存時: UTF-8 / LF"],
         ["statusbar-sep", "·", null],
         ["statusbar-item", "CRLF", "保存時: UTF-8 / LF"],
+      ],
+    },
+    {
+      name: "a Shift_JIS file with CR LF",
+      doc: { path: "/n/j.md", encoding: "shift_jis" as const, eol: "crlf" as const },
+      expected: [
+        ["statusbar-item", "/n/j.md", "/n/j.md"],
+        ["statusbar-spacer", "", null],
+        ["statusbar-item", "Shift_JIS", "保存時: Shift_JIS / CRLF"],
+        ["statusbar-sep", "·", null],
+        ["statusbar-item", "CRLF", "保存時: Shift_JIS / CRLF"],
+      ],
+    },
+    {
+      name: "a file with unreadable bytes that is gone from disk",
+      doc: { path: "/n/bad.md", replacements: 3, missingOnDisk: true },
+      expected: [
+        ["statusbar-item", "/n/bad.md（ディスク上にありません）", "/n/bad.md"],
+        ["statusbar-spacer", "", null],
+        ["statusbar-item warn", "UTF-8（不正なバイト 3 箇所）", "保存時: UTF-8 / LF"],
+        ["statusbar-sep", "·", null],
+        ["statusbar-item", "LF", "保存時: UTF-8 / LF"],
       ],
     },
   ])("reads correctly for $name", ({ doc, expected }) => {

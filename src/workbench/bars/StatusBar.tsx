@@ -11,6 +11,8 @@ export function StatusBar() {
     hasDocument: hasDocument(s),
     encoding: s.encoding,
     eol: s.eol,
+    replacements: s.replacements,
+    missingOnDisk: s.missingOnDisk,
   }));
   const t = statusTexts(input);
   return (
@@ -19,7 +21,7 @@ export function StatusBar() {
         {t.pathText}
       </span>
       <span className="statusbar-spacer" />
-      <span className="statusbar-item" title={t.formatTitle}>
+      <span className={t.encodingWarns ? "statusbar-item warn" : "statusbar-item"} title={t.formatTitle}>
         {t.encodingText}
       </span>
       <span className="statusbar-sep" aria-hidden="true">

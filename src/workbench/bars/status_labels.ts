@@ -1,16 +1,28 @@
 // What the status bar says about the active document. Encoding and line
-// ends describe the file as it was read; saving always writes UTF-8 with LF,
-// which the tooltip tells, so the labels never claim more than they know.
+// ends describe the file as it was read. A UTF-8 file is saved as UTF-8 with
+// LF; a Shift_JIS or EUC-JP file is saved in its own encoding and line ends.
+// The tooltip tells which, so the labels never claim more than they know.
 
 export const SAVE_FORMAT_HINT = "保存時: UTF-8 / LF";
+export const MISSING_ON_DISK = "ディスク上にありません";
 const NONE = "—";
 
-export function encodingLabel(encoding: string): string {
-  return encoding === "utf-8-bom" ? "UTF-8 BOM" : "UTF-8";
+const LEGACY_NAMES: Record<string, string> = { shift_jis: "Shift_JIS", "euc-jp": "EUC-JP" };
+
+export function encodingLabel(encoding: string, replacements = 0): string {
+  const legacy = LEGACY_NAMES[encoding];
+  if (legacy) return legacy;
+  const name = encoding === "utf-8-bom" ? "UTF-8 BOM" : "UTF-8";
+  return replacements > 0 ? `${name}（不正なバイト ${replacements} 箇所）` : name;
 }
 
 export function eolLabel(eol: string): string {
   return eol === "crlf" ? "CRLF" : "LF";
+}
+
+function saveFormatHint(encoding: string, eol: string): string {
+  const legacy = LEGACY_NAMES[encoding];
+  return legacy ? `保存時: ${legacy} / ${eolLabel(eol)}` : SAVE_FORMAT_HINT;
 }
 
 export interface StatusInput {
@@ -19,22 +31,33 @@ export interface StatusInput {
   hasDocument: boolean;
   encoding: string;
   eol: string;
+  replacements: number;
+  missingOnDisk: boolean;
 }
 
 export interface StatusTexts {
   pathText: string;
   pathTitle: string | undefined;
   encodingText: string;
+  // The encoding item asks for attention: bytes were lost in reading.
+  encodingWarns: boolean;
   eolText: string;
   formatTitle: string | undefined;
 }
 
-export function statusTexts({ path, isNew, hasDocument, encoding, eol }: StatusInput): StatusTexts {
+function pathText({ path, isNew, missingOnDisk }: StatusInput): string {
+  if (path === null) return isNew ? "（未保存）" : "文書なし";
+  return missingOnDisk ? `${path}（${MISSING_ON_DISK}）` : path;
+}
+
+export function statusTexts(input: StatusInput): StatusTexts {
+  const { path, hasDocument, encoding, eol, replacements } = input;
   return {
-    pathText: path ?? (isNew ? "（未保存）" : "文書なし"),
+    pathText: pathText(input),
     pathTitle: path ?? undefined,
-    encodingText: hasDocument ? encodingLabel(encoding) : NONE,
+    encodingText: hasDocument ? encodingLabel(encoding, replacements) : NONE,
+    encodingWarns: hasDocument && replacements > 0,
     eolText: hasDocument ? eolLabel(eol) : NONE,
-    formatTitle: hasDocument ? SAVE_FORMAT_HINT : undefined,
+    formatTitle: hasDocument ? saveFormatHint(encoding, eol) : undefined,
   };
 }

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { EditorView } from "@codemirror/view";
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { openFileInTab } from "../../documents/actions/open_actions";
 import { DocumentStore } from "../../documents/tabs/document_store";
@@ -207,7 +207,7 @@ describe("AppShell with a start-up file", () => {
       ["キャンセル", "dialog-btn ghost"],
     ]);
     fireEvent.click(screen.getByText("閉じる"));
-    expect(close).toHaveBeenCalledOnce();
+    await waitFor(() => expect(close).toHaveBeenCalledOnce());
     expect(host.callsOf("save_file")).toEqual([]);
   });
 

@@ -1,5 +1,7 @@
-// The shell's dialog layer, in stacking order: the two confirmations, the
-// window-close confirmation, then the new-file, settings and help dialogs.
+// The shell's dialog layer, in stacking order: the tab-close and extra-keys
+// confirmations, the save's questions about the file on disk and its
+// encoding, the window-close confirmation, then the new-file, settings and
+// help dialogs.
 // Each shows only while the shell's state asks for it.
 import { useStoreFields } from "../../shared/observable_store";
 import { ConfirmDialog } from "../dialogs/ConfirmDialog";
@@ -7,7 +9,7 @@ import { HelpDialog } from "../dialogs/HelpDialog";
 import { NewFileDialog } from "../dialogs/NewFileDialog";
 import { SettingsDialog } from "../dialogs/SettingsDialog";
 import type { ShellActions } from "./shell_actions";
-import type { ShellUiStore } from "./shell_ui_store";
+import type { SaveQuestion, ShellUiStore } from "./shell_ui_store";
 
 export interface ShellDialogsProps {
   ui: ShellUiStore;
@@ -16,10 +18,57 @@ export interface ShellDialogsProps {
 
 export const EXTRA_KEYS_MESSAGE_PREFIX = "保存するとテンプレ外のキーが削除されます：";
 
+const ENCODING_NAMES = { shift_jis: "Shift_JIS", "euc-jp": "EUC-JP" } as const;
+
+interface QuestionText {
+  title: string;
+  message: string;
+  yes: string;
+}
+
+export function saveQuestionText(question: SaveQuestion): QuestionText {
+  switch (question.status) {
+    case "needs-overwrite-confirm":
+      return { title: "ファイルが変更されています", message: "ディスク上の変更を上書きしますか？", yes: "上書き保存" };
+    case "needs-invalid-bytes-confirm":
+      return {
+        title: "このファイルには UTF-8 として読めないバイトがあります",
+        message: "保存すると元のバイトは失われます。",
+        yes: "保存",
+      };
+    case "needs-utf8-confirm":
+      return {
+        title: `この文字は ${ENCODING_NAMES[question.encoding]} で保存できません`,
+        message: "UTF-8 で保存しますか？",
+        yes: "UTF-8 で保存",
+      };
+  }
+}
+
+function SaveQuestionDialog({ question, actions }: { question: SaveQuestion | null; actions: ShellActions }) {
+  if (question === null) return null;
+  const text = saveQuestionText(question);
+  // Giving up bytes or another program's work is the dangerous choice; a
+  // change of encoding loses nothing.
+  const yesVariant = question.status === "needs-utf8-confirm" ? "primary" : "danger";
+  return (
+    <ConfirmDialog
+      open
+      title={text.title}
+      message={text.message}
+      actions={[
+        { label: text.yes, variant: yesVariant, onClick: actions.answerSaveQuestion },
+        { label: "キャンセル", variant: "ghost", onClick: actions.cancelSave },
+      ]}
+    />
+  );
+}
+
 export function ShellDialogs({ ui, actions }: ShellDialogsProps) {
   const state = useStoreFields(ui, (s) => ({
     pendingCloseTabId: s.pendingCloseTabId,
     pendingExtraKeys: s.pendingExtraKeys,
+    pendingSaveQuestion: s.pendingSaveQuestion,
     windowClosePending: s.windowClosePending,
     newFileOpen: s.newFileOpen,
     settingsOpen: s.settingsOpen,
@@ -48,12 +97,13 @@ export function ShellDialogs({ ui, actions }: ShellDialogsProps) {
           { label: "キャンセル", variant: "ghost", onClick: actions.keepExtraKeys },
         ]}
       />
+      <SaveQuestionDialog question={state.pendingSaveQuestion} actions={actions} />
       <ConfirmDialog
         open={state.windowClosePending}
         title="未保存の変更があります"
         message="保存されていない変更のあるタブがあります。閉じると変更は失われます。"
         actions={[
-          { label: "閉じる", variant: "danger", onClick: actions.closeWindowDiscarding },
+          { label: "閉じる", variant: "danger", onClick: () => void actions.closeWindowDiscarding() },
           { label: "キャンセル", variant: "ghost", onClick: actions.keepWindowOpen },
         ]}
       />

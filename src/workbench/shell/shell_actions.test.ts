@@ -95,8 +95,9 @@ describe("closing the window", () => {
     expect(editor.text()).toBe("a\nx");
 
     expect(actions.requestWindowClose()).toBe(false);
-    actions.closeWindowDiscarding();
+    await actions.closeWindowDiscarding();
     expect(close).toHaveBeenCalledOnce();
+    expect(host.callsOf("remove_state")).toEqual([{ name: `recovery/${tabs().activeTabId}.json` }]);
     expect(ui.getState().windowClosePending).toBe(false);
     expect(actions.requestWindowClose()).toBe(true);
     expect(host.callsOf("save_file")).toEqual([]);

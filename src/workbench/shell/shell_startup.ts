@@ -1,6 +1,10 @@
 // What the shell sets up once, when it is first shown, and undoes when it
 // goes away.
+import { bindDiskWatch } from "../../documents/actions/disk_watch_binding";
 import { openPath } from "../../documents/actions/open_actions";
+import { bindRecoveryWriter } from "../../documents/actions/recovery_writer";
+import { announceRestore, restoreTabs } from "../../documents/actions/restore_at_start";
+import { bindSessionWriter } from "../../documents/actions/session_writer";
 import { fetchStartupOpenPath } from "../../documents/actions/startup_path";
 import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
 import { SettingsStore } from "../../editor/settings_store";
@@ -12,7 +16,7 @@ import { bindShortcuts } from "./shortcut_binding";
 import { bindWindowTitle } from "./window_title";
 
 // A file named on the command line opens like one chosen in the open dialog.
-// When it cannot be opened the window stays on the sample document.
+// When it cannot be opened the window stays as the restore left it.
 export async function openStartupPath(view: EditorViewRef): Promise<void> {
   const path = await fetchStartupOpenPath();
   if (path === null) return;
@@ -23,18 +27,35 @@ export async function openStartupPath(view: EditorViewRef): Promise<void> {
   }
 }
 
+// Unsaved work and the last session come back first; the file named on the
+// command line then opens and becomes the active tab. With nothing to
+// restore and no file given, the sample document stays.
+async function restoreWindow(view: EditorViewRef, actions: ShellActions): Promise<void> {
+  announceRestore(await restoreTabs(view), (ids) => ids.forEach(actions.forceCloseTab));
+  await openStartupPath(view);
+}
+
 export function startShell(view: EditorViewRef, actions: ShellActions): () => void {
   const unbindTheme = bindThemeAttribute();
   // The live sidebar state starts from what the user left last time.
   const settings = SettingsStore.getState();
   LayoutStore.getState().setLeftSidebarOpen(settings.leftSidebarOpen);
   LayoutStore.getState().setRightSidebarOpen(settings.rightSidebarOpen);
-  void openStartupPath(view);
+  let stopped = false;
+  // Bound once the restore is done, so its own steps are neither written
+  // back as a half-built session nor checked against the disk midway.
+  const afterRestore: (() => void)[] = [];
+  void restoreWindow(view, actions).finally(() => {
+    if (!stopped) afterRestore.push(bindRecoveryWriter(), bindSessionWriter(view), bindDiskWatch(view));
+  });
   const unbinders = [
     unbindTheme,
     bindShortcuts(actions),
     bindWindowTitle(),
     bindWindowCloseRequest(actions),
   ];
-  return () => unbinders.forEach((unbind) => unbind());
+  return () => {
+    stopped = true;
+    [...unbinders, ...afterRestore].forEach((unbind) => unbind());
+  };
 }
