@@ -7,6 +7,8 @@ import { DocumentStore, hasDocument, hasUnsavedChanges } from "../../documents/t
 import { TabStore } from "../../documents/tabs/tab_store";
 import { EditorHost } from "../../editor/EditorHost";
 import { useStoreFields, useStoreValue } from "../../shared/observable_store";
+import { NoticeStack } from "../bars/NoticeStack";
+import { OutsideChangeBar } from "../bars/OutsideChangeBar";
 import { StatusBar } from "../bars/StatusBar";
 import { TabBar } from "../bars/TabBar";
 import { Toolbar } from "../bars/Toolbar";
@@ -82,6 +84,7 @@ export function AppShell(props: AppShellProps) {
         {layout.left && <ExplorerSidebar onOpenWorkspace={actions.openFolder} onOpenFile={actions.openTreeFile} />}
         <div className="editor-column">
           <TabBar onSelect={actions.selectTab} onClose={actions.requestCloseTab} />
+          <OutsideChangeBar onReload={actions.takeDiskVersion} onKeep={actions.keepEditing} />
           <FrontmatterPanel onTabToBody={actions.focusEditor} />
           <EditorHost
             docKey={editorDocKey(activeTabId, doc.loadSeq)}
@@ -95,6 +98,7 @@ export function AppShell(props: AppShellProps) {
         {layout.right && <OutlineSidebar onJump={(item) => actions.jumpToHeading(item.from)} />}
       </div>
       <StatusBar />
+      <NoticeStack />
       <ShellDialogs ui={ui} actions={actions} />
     </div>
   );
