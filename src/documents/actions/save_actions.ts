@@ -127,11 +127,6 @@ function markWritten(path: string, body: string, block: WrittenBlock, stamp: Fil
   syncActiveTab(body);
 }
 
-// The written document's recovery copy is no longer needed.
-function afterWrite(): void {
-  forgetRecoveryOfActiveTab();
-}
-
 // Works from the document as it stood when the save began: the dialog wait
 // may let other events run.
 export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOptions = {}): Promise<SaveResult> {
@@ -160,9 +155,11 @@ export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOp
   const format = writeFormat(doc, options.confirmedUtf8 === true);
   const answer = await writeDocument(target, block.frontmatterText + body, format, expectedStampOf(doc, options));
   if (answer.status === "changed-on-disk") return { status: "needs-overwrite-confirm" };
-  if (answer.status === "unmappable") return { status: "needs-utf8-confirm", encoding: format.encoding ?? "shift_jis" };
+  if (answer.status === "unmappable" && format.encoding) return { status: "needs-utf8-confirm", encoding: format.encoding };
+  if (answer.status !== "saved") return CANCELLED;
   markWritten(target, body, block, answer.stamp, format);
-  afterWrite();
+  // The written text needs no recovery copy any more.
+  await forgetRecoveryOfActiveTab();
   // A new file inside the workspace should appear in the explorer; one saved
   // elsewhere leaves the workspace alone.
   if (doc.isNew && isInsideWorkspace(target)) await refreshWorkspace();
@@ -187,7 +184,7 @@ export async function saveAs(view: EditorViewRef = NO_EDITOR_VIEW): Promise<Save
   const answer = await writeDocument(target, block.frontmatterText + body, {}, undefined);
   if (answer.status !== "saved") return CANCELLED;
   markWritten(target, body, block, answer.stamp, {});
-  afterWrite();
+  await forgetRecoveryOfActiveTab();
   // A file saved outside the open folder takes the user there.
   if (isInsideWorkspace(target)) await refreshWorkspace();
   else await loadWorkspace(dirName(target));
