@@ -5,21 +5,31 @@
 
 namespace velora {
 
+AppShell::AppShell(CommandRouter& router, MainLoopPoster& main_loop, CommandDispatcher::BeforeRun before_run)
+    : commands_(std::make_unique<CommandDispatcher>(router, main_loop, std::move(before_run))) {}
+
 void AppShell::handle_bridge_message(std::string_view message_json, std::unique_ptr<BridgeReply> reply) {
   BridgeRequest request = classify_bridge_message(message_json);
   switch (request.route) {
     case BridgeRoute::kHostCommand: {
-      const CommandResult result = router_.dispatch(request.command, request.args_json);
-      if (result.ok) {
-        reply->resolve(result.value);
-      } else {
-        reply->reject(result.value);
+      if (commands_ == nullptr) {
+        reply->reject("the window is closing");
+        return;
       }
+      // Shared only to fit in a std::function; the answer is given once.
+      std::shared_ptr<BridgeReply> answer(std::move(reply));
+      commands_->submit({std::move(request.command), std::move(request.args)}, [answer](CommandResult result) {
+        if (result.ok) {
+          answer->resolve(result.value);
+        } else {
+          answer->reject(result.value);
+        }
+      });
       return;
     }
     case BridgeRoute::kOpenDialog:
     case BridgeRoute::kSaveDialog: {
-      ParsedDialogOptions parsed = parse_file_dialog_options(request.args_json);
+      ParsedDialogOptions parsed = parse_file_dialog_options(request.args.dump());
       if (!parsed.ok) {
         reply->reject(parsed.error);
         return;

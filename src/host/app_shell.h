@@ -1,7 +1,8 @@
 // The window shell as the program sees it: one window, one web view showing
 // the compiled-in page, and the bridge that carries the page's calls. The
 // routing of calls is shared here; a platform back end (GTK/WebKitGTK on
-// Linux) supplies the window, the web view and the native dialogs.
+// Linux) supplies the window, the web view, the native dialogs and the main
+// loop that host commands answer on.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,9 @@
 #include <string_view>
 
 #include "host/bridge_reply.h"
+#include "host/command_dispatcher.h"
 #include "host/file_dialog_options.h"
+#include "host/main_loop_poster.h"
 
 namespace velora {
 
@@ -19,7 +22,8 @@ enum class FileDialogKind { kOpen, kSave };
 
 class AppShell {
  public:
-  explicit AppShell(CommandRouter& router) : router_(router) {}
+  // `before_run` is the end-to-end tests' hold on a command (or none).
+  AppShell(CommandRouter& router, MainLoopPoster& main_loop, CommandDispatcher::BeforeRun before_run = nullptr);
   virtual ~AppShell() = default;
   AppShell(const AppShell&) = delete;
   AppShell& operator=(const AppShell&) = delete;
@@ -30,9 +34,10 @@ class AppShell {
   // empty text on a normal close, otherwise the reason the shell stopped.
   std::string run() { return run_impl(); }
 
-  // Every message the page posts to the bridge handler. Host commands run at
-  // once; dialogs are answered later through `reply`; anything else is
-  // refused before any command code runs.
+  // Every message the page posts to the bridge handler, on the main thread.
+  // Host commands run on worker threads and are answered on the main loop;
+  // dialogs are answered once the user is done; anything else is refused
+  // before any command code runs.
   void handle_bridge_message(std::string_view message_json, std::unique_ptr<BridgeReply> reply);
 
  protected:
@@ -42,8 +47,13 @@ class AppShell {
   virtual void show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
                                      std::unique_ptr<BridgeReply> reply) = 0;
 
+  // Waits for the commands still running and drops their pending answers;
+  // later messages are refused. A back end calls it before its web view goes
+  // away, so no answer outlives the page it was meant for.
+  void finish_commands() { commands_.reset(); }
+
  private:
-  CommandRouter& router_;
+  std::unique_ptr<CommandDispatcher> commands_;
 };
 
 }  // namespace velora

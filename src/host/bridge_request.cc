@@ -25,7 +25,7 @@ BridgeRoute route_for(std::string_view command) {
 }
 
 BridgeRequest classify(std::string_view message_json) {
-  const json message = json::parse(message_json, nullptr, /*allow_exceptions=*/false);
+  json message = json::parse(message_json, nullptr, /*allow_exceptions=*/false);
   if (!message.is_object()) return refused("", "malformed bridge message: not an object");
 
   const auto command = message.find("command");
@@ -34,7 +34,7 @@ BridgeRequest classify(std::string_view message_json) {
   }
   std::string name = command->get<std::string>();
 
-  const auto args = message.find("args");
+  auto args = message.find("args");
   const bool has_args = args != message.end() && !args->is_null();
   if (has_args && !args->is_object()) {
     return refused(std::move(name), "malformed bridge message: args is not an object");
@@ -48,7 +48,8 @@ BridgeRequest classify(std::string_view message_json) {
   BridgeRequest request;
   request.route = route;
   request.command = std::move(name);
-  request.args_json = has_args ? args->dump(-1, ' ', false, json::error_handler_t::replace) : "{}";
+  // Moved, not copied: a save's argument record holds the whole document.
+  if (has_args) request.args = std::move(*args);
   return request;
 }
 

@@ -2,6 +2,7 @@
 // decides where a message goes before any command code sees it.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,9 @@ enum class BridgeRoute {
 struct BridgeRequest {
   BridgeRoute route = BridgeRoute::kRefused;
   std::string command;
-  // Compact JSON text of the argument record (an object); "{}" when absent.
-  std::string args_json;
+  // The argument record, parsed once here and handed on as it is; an empty
+  // object when the message has none.
+  nlohmann::json args = nlohmann::json::object();
   // The error text the page receives when the route is kRefused.
   std::string refusal;
 };

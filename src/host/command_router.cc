@@ -19,34 +19,19 @@ constexpr std::string_view kWriteFile = "write_file";
 constexpr std::string_view kListWorkspace = "list_workspace";
 constexpr std::string_view kTakeStartupOpenPath = "take_startup_open_path";
 
-// The argument record, parsed and checked. `refusal` is set when the call is
-// refused; otherwise `record` is a JSON object.
-struct Arguments {
-  nlohmann::json record;
-  std::string refusal;
-};
-
-Arguments parse_arguments(std::string_view command, std::string_view args_json) {
-  Arguments arguments;
-  // Without exceptions: a parse error gives a "discarded" value. The parser
-  // also refuses ill-formed UTF-8 and lone surrogate escapes, so every string
-  // taken from the record is well-formed UTF-8.
-  arguments.record = nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
-  if (arguments.record.is_discarded()) {
-    arguments.refusal = "invalid args for command `" + std::string(command) + "`: not valid JSON";
-  } else if (!arguments.record.is_object()) {
-    arguments.refusal =
-        "invalid args for command `" + std::string(command) + "`: expected a JSON object";
-  }
-  return arguments;
+// Without exceptions: a parse error gives a "discarded" value. The parser
+// also refuses ill-formed UTF-8 and lone surrogate escapes, so every string
+// taken from the record is well-formed UTF-8.
+nlohmann::json parse_arguments(std::string_view args_json) {
+  return nlohmann::json::parse(args_json, nullptr, /*allow_exceptions=*/false);
 }
 
 // The string argument `key`, or a refusal text in `refusal`.
-const std::string* string_argument(const Arguments& arguments, std::string_view command,
-                                   const char* key, std::string& refusal) {
-  const auto found = arguments.record.find(key);
+const std::string* string_argument(const nlohmann::json& record, std::string_view command, const char* key,
+                                   std::string& refusal) {
+  const auto found = record.find(key);
   const char* problem = nullptr;
-  if (found == arguments.record.end()) {
+  if (found == record.end()) {
     problem = "missing required key";
   } else if (!found->is_string()) {
     problem = "expected a string";
@@ -55,6 +40,21 @@ const std::string* string_argument(const Arguments& arguments, std::string_view 
   }
   refusal = "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + problem;
   return nullptr;
+}
+
+// Every way a command can fail becomes an error text: a command never
+// throws past the bridge.
+template <typename Run>
+CommandResult guarded(Run run) noexcept {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {  // e.g. a file too large for memory
+    return CommandResult::failure("io error: out of memory");
+  } catch (const std::exception& error) {
+    return CommandResult::failure("io error: " + std::string(error.what()));
+  } catch (...) {
+    return CommandResult::failure("io error: unexpected failure");
+  }
 }
 
 }  // namespace
@@ -74,18 +74,23 @@ bool CommandRouter::is_host_command(std::string_view command) {
 }
 
 CommandResult CommandRouter::dispatch(std::string_view command, std::string_view args_json) noexcept {
-  try {
-    return dispatch_checked(command, args_json);
-  } catch (const std::bad_alloc&) {  // e.g. a file too large for memory
-    return CommandResult::failure("io error: out of memory");
-  } catch (const std::exception& error) {
-    return CommandResult::failure("io error: " + std::string(error.what()));
-  } catch (...) {
-    return CommandResult::failure("io error: unexpected failure");
-  }
+  return guarded([&] {
+    if (!is_host_command(command) || command == kTakeStartupOpenPath) {
+      return run_checked(command, nlohmann::json::object());
+    }
+    const nlohmann::json args = parse_arguments(args_json);
+    if (args.is_discarded()) {
+      return CommandResult::failure("invalid args for command `" + std::string(command) + "`: not valid JSON");
+    }
+    return run_checked(command, args);
+  });
 }
 
-CommandResult CommandRouter::dispatch_checked(std::string_view command, std::string_view args_json) {
+CommandResult CommandRouter::dispatch_parsed(std::string_view command, const nlohmann::json& args) noexcept {
+  return guarded([&] { return run_checked(command, args); });
+}
+
+CommandResult CommandRouter::run_checked(std::string_view command, const nlohmann::json& args) {
   if (!is_host_command(command)) return CommandResult::failure("unknown command: " + utf8_lossy(command));
 
   if (command == kTakeStartupOpenPath) {
@@ -93,12 +98,13 @@ CommandResult CommandRouter::dispatch_checked(std::string_view command, std::str
     return CommandResult::success(path ? json_string(*path) : "null");
   }
 
-  const Arguments arguments = parse_arguments(command, args_json);
-  if (!arguments.refusal.empty()) return CommandResult::failure(arguments.refusal);
+  if (!args.is_object()) {
+    return CommandResult::failure("invalid args for command `" + std::string(command) + "`: expected a JSON object");
+  }
   std::string refusal;
 
   if (command == kReadFile) {
-    const std::string* path = string_argument(arguments, command, "path", refusal);
+    const std::string* path = string_argument(args, command, "path", refusal);
     if (path == nullptr) return CommandResult::failure(refusal);
     auto result = read_file(*file_system_, *path);
     if (!result.ok()) return CommandResult::failure(result.error().text());
@@ -106,8 +112,8 @@ CommandResult CommandRouter::dispatch_checked(std::string_view command, std::str
   }
 
   if (command == kWriteFile) {
-    const std::string* path = string_argument(arguments, command, "path", refusal);
-    const std::string* content = path ? string_argument(arguments, command, "content", refusal) : nullptr;
+    const std::string* path = string_argument(args, command, "path", refusal);
+    const std::string* content = path ? string_argument(args, command, "content", refusal) : nullptr;
     if (content == nullptr) return CommandResult::failure(refusal);
     if (const auto error = write_file(*file_system_, *path, *content)) {
       return CommandResult::failure(error->text());
@@ -116,7 +122,7 @@ CommandResult CommandRouter::dispatch_checked(std::string_view command, std::str
   }
 
   // list_workspace
-  const std::string* root_path = string_argument(arguments, command, "rootPath", refusal);
+  const std::string* root_path = string_argument(args, command, "rootPath", refusal);
   if (root_path == nullptr) return CommandResult::failure(refusal);
   auto result = list_workspace(*file_system_, *root_path);
   if (!result.ok()) return CommandResult::failure(result.error().text());

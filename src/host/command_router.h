@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,14 @@ class CommandRouter {
   // any command code runs. "take_startup_open_path" takes no arguments and
   // ignores whatever it is given (even text that is not JSON). Never throws.
   CommandResult dispatch(std::string_view command, std::string_view args_json) noexcept;
+  // The same with the argument record already parsed (the bridge parses each
+  // message once); `args` must be an object, except for
+  // "take_startup_open_path", which ignores it. Safe to call from several
+  // threads at once.
+  CommandResult dispatch_parsed(std::string_view command, const nlohmann::json& args) noexcept;
 
  private:
-  CommandResult dispatch_checked(std::string_view command, std::string_view args_json);
+  CommandResult run_checked(std::string_view command, const nlohmann::json& args);
 
   ProcessArguments arguments_;
   FileSystem* file_system_;

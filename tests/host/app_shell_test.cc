@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "fake_main_loop.h"
 #include "host/command_router.h"
 #include "host/file_system.h"
 #include "temp_folder.h"
@@ -69,25 +70,34 @@ class RecordingShell final : public AppShell {
 
 class AppShellTest : public ::testing::Test {
  protected:
+  // Sends one message; host commands are answered once the main loop runs.
   Answer send(const std::string& text) {
     Answer answer;
     shell_.handle_bridge_message(text, std::make_unique<RecordingReply>(answer));
     return answer;
   }
+  Answer send_and_wait(const std::string& text) {
+    Answer answer;
+    shell_.handle_bridge_message(text, std::make_unique<RecordingReply>(answer));
+    EXPECT_EQ(answer.calls, 0) << "answered before the main loop ran: " << text;
+    EXPECT_TRUE(loop_.run_until([&] { return answer.calls > 0; })) << text;
+    return answer;
+  }
 
   testing::TempFolder folder_;
+  testing::FakeMainLoop loop_;
   std::atomic<bool> taken_{false};
   CommandRouter router_{ProcessArguments{{"velora-md"}}, system_file_system(), taken_};
-  RecordingShell shell_{router_};
+  RecordingShell shell_{router_, loop_};
 };
 
-TEST_F(AppShellTest, HostCommandsAnswerAtOnce) {
+TEST_F(AppShellTest, HostCommandsAnswerThroughTheMainLoop) {
   const std::string path = folder_ / "メモ.md";
-  const Answer written = send(message("write_file", {{"path", path}, {"content", "a\r\nb"}}));
+  const Answer written = send_and_wait(message("write_file", {{"path", path}, {"content", "a\r\nb"}}));
   EXPECT_EQ(written.calls, 1);
   EXPECT_EQ(written.resolved_json, "null");
 
-  const Answer read = send(message("read_file", {{"path", path}}));
+  const Answer read = send_and_wait(message("read_file", {{"path", path}}));
   EXPECT_EQ(read.resolved_json, R"({"content":"a\nb","encoding":"utf-8","eol":"crlf"})");
   EXPECT_TRUE(shell_.dialogs.empty());
 }
@@ -95,7 +105,7 @@ TEST_F(AppShellTest, HostCommandsAnswerAtOnce) {
 TEST_F(AppShellTest, HostErrorsReachThePageAsTheirPlainText) {
   // Quotes and script in the path must come back verbatim, as text.
   const std::string path = folder_ / R"(missing"});alert(1);//.md)";
-  const Answer answer = send(message("read_file", {{"path", path}}));
+  const Answer answer = send_and_wait(message("read_file", {{"path", path}}));
   EXPECT_EQ(answer.calls, 1);
   EXPECT_EQ(answer.rejected_text, "path not found: " + path);
 }
@@ -127,7 +137,7 @@ TEST_F(AppShellTest, RefusedCallsShowNoDialogAndRunNoCommand) {
       "not json",
   };
   for (const std::string& text : cases) {
-    const Answer answer = send(text);
+    const Answer answer = send(text);  // refused at once, without the loop
     EXPECT_EQ(answer.calls, 1) << text;
     ASSERT_TRUE(answer.rejected_text.has_value()) << text;
     EXPECT_FALSE(answer.rejected_text->empty()) << text;

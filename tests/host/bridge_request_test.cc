@@ -32,7 +32,7 @@ TEST(BridgeRequestTest, RoutesTheAllowedCommands) {
     const BridgeRequest request = classify_bridge_message(c.message);
     EXPECT_EQ(request.route, c.route) << c.message;
     EXPECT_EQ(request.command, c.command) << c.message;
-    EXPECT_EQ(request.args_json, c.args_json) << c.message;
+    EXPECT_EQ(request.args.dump(), c.args_json) << c.message;
     EXPECT_EQ(request.refusal, "") << c.message;
   }
 }
@@ -77,9 +77,8 @@ TEST(BridgeRequestTest, InjectedScriptStaysAStringValue) {
     const std::string message = json{{"command", "read_file"}, {"args", {{"path", text}}}}.dump();
     const BridgeRequest request = classify_bridge_message(message);
     ASSERT_EQ(request.route, BridgeRoute::kHostCommand) << text;
-    const json args = json::parse(request.args_json);
-    ASSERT_EQ(args.size(), 1u) << request.args_json;
-    EXPECT_EQ(args.at("path"), text) << request.args_json;
+    ASSERT_EQ(request.args.size(), 1u) << request.args.dump();
+    EXPECT_EQ(request.args.at("path"), text) << request.args.dump();
   }
 }
 

@@ -3,12 +3,14 @@
 #include <gtk/gtk.h>
 
 #include "host/app_identity.h"
+#include "host/command_hold.h"
+#include "host/gtk/glib_main_loop.h"
 #include "host/platform_shell.h"
 
 namespace velora {
 
 GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
-    : AppShell(router),
+    : AppShell(router, glib_main_loop(), command_hold_from_environment(automated)),
       session_(compiled_page_assets()),
       window_(session_, automated),
       bridge_(session_.content_manager(),
@@ -21,7 +23,9 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
       window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
 
 GtkAppShell::~GtkAppShell() {
-  // Answer a dialog still open before the view it belongs to goes away.
+  // Let running commands finish (a save is never cut short), and answer a
+  // dialog still open, before the view they belong to goes away.
+  finish_commands();
   dialog_.reset();
 }
 

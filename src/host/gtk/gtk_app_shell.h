@@ -1,6 +1,7 @@
 // The GTK 3 + WebKitGTK window shell: assembles the web session, the main
 // window, the bridge, the navigation guard, the close negotiation and, when a
-// WebDriver started us, the automation link; then runs the GTK main loop.
+// WebDriver started us, the automation link; then runs the GTK main loop,
+// which host commands answer on.
 #pragma once
 
 #include <memory>
