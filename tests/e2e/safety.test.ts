@@ -84,8 +84,12 @@ async function waitForFile(path: string, check: (bytes: Buffer) => boolean): Pro
   }
 }
 
-function setTheme(app: App, theme: "light" | "dark") {
-  return app.driver.executeScript(`window.veloraStores.layout.setState({ theme: "${theme}" });`);
+// build/screenshots/<name>-light.png and -dark.png, to be looked at.
+async function screenshotBothThemes(app: App, name: string): Promise<void> {
+  for (const theme of ["light", "dark"]) {
+    await app.driver.executeScript(`window.veloraStores.layout.setState({ theme: "${theme}" });`);
+    await app.screenshot(`${name}-${theme}`);
+  }
 }
 
 // The program itself (not the driver), ended without a chance to save.
@@ -108,10 +112,7 @@ describe("another program changes an open file", () => {
     expect(await caret(app)).toBe(3);
     expect(await inDocument(app, "dirty")).toBe(false);
     expect(await noticeTexts(app)).toContain("ディスクから再読み込みしました");
-    for (const theme of ["light", "dark"] as const) {
-      await setTheme(app, theme);
-      await app.screenshot(`safety-reload-notice-${theme}`);
-    }
+    await screenshotBothThemes(app, "safety-reload-notice");
   });
 
   test("with edits the bar appears, and 再読み込み takes the disk text", async () => {
@@ -124,10 +125,7 @@ describe("another program changes an open file", () => {
     expect(await app.driver.executeScript("return document.querySelector('.outside-change-text').textContent")).toBe(
       BAR_TEXT,
     );
-    for (const theme of ["light", "dark"] as const) {
-      await setTheme(app, theme);
-      await app.screenshot(`safety-outside-change-bar-${theme}`);
-    }
+    await screenshotBothThemes(app, "safety-outside-change-bar");
     await clickBarButton(app, "再読み込み");
     await waitUntil(app, "return !document.querySelector('.outside-change-bar');", "the bar stayed");
     expect(await editorText(app)).toBe("# A\n外からの追記\n");
@@ -156,10 +154,7 @@ describe("another program changes an open file", () => {
       message: "ディスク上の変更を上書きしますか？",
       buttons: ["上書き保存", "キャンセル"],
     });
-    for (const theme of ["light", "dark"] as const) {
-      await setTheme(app, theme);
-      await app.screenshot(`safety-overwrite-question-${theme}`);
-    }
+    await screenshotBothThemes(app, "safety-overwrite-question");
     await clickDialogButton(app, "キャンセル");
     await sleep(500);
     expect(readFileSync(path, "utf8")).toBe("他のプログラムの内容\n");
@@ -186,10 +181,7 @@ describe("crash and restart", () => {
     expect(await editorText(app)).toBe("# A\n失いたくない文章");
     expect(await tabs(app)).toEqual([{ name: "● a.md", active: true }]);
     expect(await noticeTexts(app)).toContain("前回保存されなかった変更を復元しました");
-    for (const theme of ["light", "dark"] as const) {
-      await setTheme(app, theme);
-      await app.screenshot(`safety-recovered-${theme}`);
-    }
+    await screenshotBothThemes(app, "safety-recovered");
     await caretToEnd(app);
     await pressCtrl(app, "s");
     await waitForFile(path, (b) => b.toString() === "# A\n失いたくない文章");
@@ -252,10 +244,7 @@ describe("legacy Japanese encodings", () => {
     const app = await launchWith(path);
     expect(await editorText(app)).toBe(expected);
     expect(await statusItems(app)).toEqual([path, label, eol]);
-    for (const theme of ["light", "dark"] as const) {
-      await setTheme(app, theme);
-      await app.screenshot(`safety-${label}-status-${theme}`);
-    }
+    await screenshotBothThemes(app, `safety-${label}-status`);
     // A document typed back to what was read is not unsaved, so Save would
     // not write; the mark is set by hand to make it write the same text.
     await app.driver.executeScript("window.veloraStores.document.getState().patch({ dirty: true });");
@@ -279,10 +268,7 @@ describe("a file with bytes UTF-8 cannot read", () => {
     const app = await launchWith(path);
     const items = await statusItems(app);
     expect(items[1]).toMatch(/^UTF-8（不正なバイト \d+ 箇所）$/);
-    for (const theme of ["light", "dark"] as const) {
-      await setTheme(app, theme);
-      await app.screenshot(`safety-invalid-bytes-status-${theme}`);
-    }
+    await screenshotBothThemes(app, "safety-invalid-bytes-status");
     await caretToEnd(app);
     await typeKeys(app, "x");
     await pressCtrl(app, "s");
