@@ -2,20 +2,12 @@ import { describe, expect, it } from "vitest";
 import type { FileStamp } from "../../shared/host";
 import { stampAt } from "../testing/records";
 import { judgeDiskChange, type DiskView } from "./disk_change";
+import { EMPTY_DOCUMENT } from "./document_snapshot";
 import { sameFile, sameStamp } from "./file_stamp";
 
 const READ = stampAt("1000");
 const LATER = stampAt("2000");
-const clean: DiskView = {
-  path: "/n/a.md",
-  stamp: READ,
-  outsideChange: null,
-  keptStamp: null,
-  missingOnDisk: false,
-  dirty: false,
-  fmDirty: false,
-  isNew: false,
-};
+const clean: DiskView = { ...EMPTY_DOCUMENT, path: "/n/a.md", stamp: READ };
 
 describe("sameStamp and sameFile", () => {
   it.each<[string, FileStamp | null, FileStamp | null, boolean, boolean]>([

@@ -64,6 +64,17 @@ export interface NewDocument {
   frontmatter: DocumentFrontmatter;
 }
 
+// Nothing unsaved, nothing left to decide about the disk, no unreadable bytes.
+const SETTLED = {
+  replacements: 0,
+  outsideChange: null,
+  keptStamp: null,
+  missingOnDisk: false,
+  dirty: false,
+  fmDirty: false,
+  isNew: false,
+} satisfies Partial<DocumentSnapshot>;
+
 // No document at all (no tab open).
 export const EMPTY_DOCUMENT: Readonly<DocumentSnapshot> = {
   path: null,
@@ -73,14 +84,8 @@ export const EMPTY_DOCUMENT: Readonly<DocumentSnapshot> = {
   frontmatter: null,
   encoding: "utf-8",
   eol: "lf",
-  replacements: 0,
   stamp: null,
-  outsideChange: null,
-  keptStamp: null,
-  missingOnDisk: false,
-  dirty: false,
-  fmDirty: false,
-  isNew: false,
+  ...SETTLED,
 };
 
 const SNAPSHOT_KEYS = Object.keys(EMPTY_DOCUMENT) as (keyof DocumentSnapshot)[];
@@ -102,13 +107,7 @@ export function savedFields(d: SavedDocument) {
     frontmatterText: d.frontmatterText,
     frontmatter: d.frontmatter,
     stamp: d.stamp,
-    replacements: 0,
-    outsideChange: null,
-    keptStamp: null,
-    missingOnDisk: false,
-    dirty: false,
-    fmDirty: false,
-    isNew: false,
+    ...SETTLED,
   } satisfies Partial<DocumentSnapshot>;
 }
 

@@ -1,7 +1,7 @@
 // Small document and tab records for tests.
 import type { FileStamp } from "../../shared/host";
 import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
-import type { NewDocument, OpenedDocument } from "../tabs/document_snapshot";
+import { EMPTY_DOCUMENT, type NewDocument, type OpenedDocument } from "../tabs/document_snapshot";
 import { tabFromOpenedFile } from "../tabs/tab_records";
 import type { TabRecord } from "../tabs/tab_store";
 
@@ -10,19 +10,12 @@ export function stampAt(mtimeNs: string, size = 10, ino = "100"): FileStamp {
   return { size, mtimeNs, dev: "2049", ino };
 }
 
+// A file as read: UTF-8 with LF, no frontmatter, every byte readable, no
+// stamp; `extra` changes any of it.
 export function openedDoc(path: string, body = "本文\n", extra: Partial<OpenedDocument> = {}): OpenedDocument {
-  return {
-    path,
-    displayName: path.slice(path.lastIndexOf("/") + 1),
-    body,
-    frontmatterText: "",
-    frontmatter: null,
-    encoding: "utf-8",
-    eol: "lf",
-    replacements: 0,
-    stamp: null,
-    ...extra,
-  };
+  const { frontmatterText, frontmatter, encoding, eol, replacements, stamp } = EMPTY_DOCUMENT;
+  const displayName = path.slice(path.lastIndexOf("/") + 1);
+  return { path, displayName, body, frontmatterText, frontmatter, encoding, eol, replacements, stamp, ...extra };
 }
 
 export function knowledge(fields: Partial<KnowledgeFrontmatter> = {}): KnowledgeFrontmatter {

@@ -2,6 +2,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { EMPTY_DOCUMENT } from "../../documents/tabs/document_snapshot";
 import { DocumentStore } from "../../documents/tabs/document_store";
+import { openedDoc } from "../../documents/testing/records";
 import { bindWindowTitle, windowTitle } from "./window_title";
 
 const base = { path: null, isNew: false, dirty: false, fmDirty: false, displayName: "" };
@@ -25,17 +26,7 @@ describe("bindWindowTitle", () => {
   it("follows the document until unbound", () => {
     const unbind = bindWindowTitle();
     expect(document.title).toBe("Velora MD");
-    DocumentStore.getState().openDocument({
-      path: "/n/メモ.md",
-      displayName: "メモ.md",
-      body: "x",
-      frontmatterText: "",
-      frontmatter: null,
-      encoding: "utf-8",
-      eol: "lf",
-      replacements: 0,
-      stamp: null,
-    });
+    DocumentStore.getState().openDocument(openedDoc("/n/メモ.md", "x"));
     expect(document.title).toBe("メモ.md — Velora MD");
     DocumentStore.getState().syncDirty("xy");
     expect(document.title).toBe("● メモ.md — Velora MD");
