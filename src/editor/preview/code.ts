@@ -1,13 +1,7 @@
 import { Decoration } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import {
-  addMarkupRun,
-  DecorationCollector,
-  type DrawnDocument,
-  drawnLines,
-  forEachVisibleNode,
-  liveDecorationLayer,
-} from "./live_layer";
+import type { DrawnDocument } from "./live_layer";
+import { addMarkupRun, DecorationCollector, drawnLines, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 
 const inlineCode = Decoration.mark({ class: "cm-velora-inline-code" });

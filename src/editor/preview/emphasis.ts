@@ -1,12 +1,7 @@
 import { Decoration } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
-import {
-  addMarkupRun,
-  DecorationCollector,
-  type DrawnDocument,
-  forEachVisibleNode,
-  liveDecorationLayer,
-} from "./live_layer";
+import type { DrawnDocument } from "./live_layer";
+import { addMarkupRun, DecorationCollector, forEachVisibleNode, liveDecorationLayer } from "./live_layer";
 import { markVisibility } from "./mark_visibility";
 
 const spanStyles: Record<string, Decoration> = {
