@@ -96,6 +96,20 @@ TEST(WorkspaceSearchTest, FollowsLinkedFoldersAndFiles) {
   EXPECT_EQ(search(root, {"hit", false, true}).matches(root), (Lines{"linked/deep.md:1:0-3", "alias.md:1:0-3"}));
 }
 
+// A link back to the root or above lists as an empty folder: each file is
+// searched once, not once per way round the loop.
+TEST(WorkspaceSearchTest, LinksBackUpAreNotSearchedAgain) {
+  TempFolder folder;
+  const std::string root = folder.make_folder("ws");
+  folder.write("ws/a.md", "hit\n");
+  folder.write("ws/sub/b.md", "hit\n");
+  std::filesystem::create_directory_symlink(root, root + "/sub/to-root");
+  std::filesystem::create_directory_symlink(folder.path(), root + "/to-parent");
+  const Outcome outcome = search(root, {"hit", false, true});
+  EXPECT_EQ(outcome.matches(root), (Lines{"sub/b.md:1:0-3", "a.md:1:0-3"}));
+  EXPECT_EQ(outcome.summary.files_searched, 2u);
+}
+
 // The lower case is the listing's: the Unicode default full lower case.
 TEST(WorkspaceSearchTest, CaseInsensitiveMatchingUsesTheFullLowerCase) {
   struct Case {
