@@ -10,20 +10,18 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 
-const LAYERS: readonly { folder: string; rank: number }[] = [
-  { folder: "shared", rank: 0 },
-  { folder: "editor", rank: 1 },
-  { folder: "documents/frontmatter", rank: 2 },
-  { folder: "documents/tabs", rank: 3 },
-  { folder: "documents/actions", rank: 4 },
-  { folder: "documents/testing", rank: 5 },
-  { folder: "workbench", rank: 6 },
-  { folder: "workbench/bars", rank: 7 },
-  { folder: "workbench/sidebars", rank: 7 },
-  { folder: "workbench/frontmatter_panel", rank: 7 },
-  { folder: "workbench/dialogs", rank: 7 },
-  { folder: "workbench/shell", rank: 8 },
-  { folder: "bench", rank: 9 },
+// Lowest first; the folders on one line are siblings.
+const LAYERS: readonly (readonly string[])[] = [
+  ["shared"],
+  ["editor"],
+  ["documents/frontmatter"],
+  ["documents/tabs"],
+  ["documents/actions"],
+  ["documents/testing"],
+  ["workbench"],
+  ["workbench/bars", "workbench/sidebars", "workbench/frontmatter_panel", "workbench/dialogs"],
+  ["workbench/shell"],
+  ["bench"],
 ];
 
 const STORE_CONTRACT = { from: "documents/", to: "workbench/layout_store.ts", toImports: "shared" };
@@ -42,10 +40,12 @@ const RESOLVED_ENDINGS = ["", ".ts", ".tsx", "/index.ts"];
 /** The layer a file belongs to: the deepest folder of the table holding it. */
 function layerOf(file: string): { folder: string; rank: number } | null {
   let found: { folder: string; rank: number } | null = null;
-  for (const layer of LAYERS) {
-    const inside = dirname(file) === layer.folder || dirname(file).startsWith(`${layer.folder}/`);
-    if (inside && (!found || layer.folder.length > found.folder.length)) found = layer;
-  }
+  LAYERS.forEach((folders, rank) => {
+    for (const folder of folders) {
+      const inside = dirname(file) === folder || dirname(file).startsWith(`${folder}/`);
+      if (inside && (!found || folder.length > found.folder.length)) found = { folder, rank };
+    }
+  });
   return found;
 }
 
