@@ -6,6 +6,7 @@
 #include "host/in_place_write.h"
 #include "host/json_text.h"
 #include "host/leftover_temporaries.h"
+#include "host/legacy_encoding.h"
 #include "host/link_target.h"
 #include "host/path_text.h"
 #include "host/temporary_name.h"
@@ -15,7 +16,17 @@
 namespace velora {
 
 std::string_view encoding_name(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf8Bom ? "utf-8-bom" : "utf-8";
+  switch (encoding) {
+    case TextEncoding::Utf8Bom:
+      return "utf-8-bom";
+    case TextEncoding::ShiftJis:
+      return legacy_encoding_name(LegacyEncoding::kShiftJis);
+    case TextEncoding::EucJp:
+      return legacy_encoding_name(LegacyEncoding::kEucJp);
+    case TextEncoding::Utf8:
+      break;
+  }
+  return "utf-8";
 }
 
 std::string_view line_ending_name(LineEnding eol) { return eol == LineEnding::CrLf ? "crlf" : "lf"; }
@@ -29,6 +40,16 @@ std::string read_file_result_json(const ReadFileResult& result) {
   append_json_string(json, encoding_name(result.encoding));
   json.append(",\"eol\":");
   append_json_string(json, line_ending_name(result.eol));
+  // Additions to the record: absent when there is nothing to say, so a
+  // clean file's record reads exactly as it always did.
+  if (result.replacements > 0) {
+    json.append(",\"replacements\":");
+    json.append(std::to_string(result.replacements));
+  }
+  if (result.stamp) {
+    json.append(",\"stamp\":");
+    json.append(file_stamp_json(*result.stamp));
+  }
   json.push_back('}');
   return json;
 }
@@ -42,10 +63,25 @@ ReadFileResult decode_file_text(std::string bytes) {
   }
   // Decoding, the CR LF test and the line-ending rewrite in one pass, in the
   // buffer the file was read into.
-  if (utf8_lossy_with_lf_in_place(bytes, start)) result.eol = LineEnding::CrLf;
+  if (utf8_lossy_with_lf_in_place(bytes, start, &result.replacements)) result.eol = LineEnding::CrLf;
   result.content = std::move(bytes);
   return result;
 }
+
+namespace {
+
+// The bytes of a file in Shift_JIS or EUC-JP, decoded; line endings as for
+// UTF-8 (the decoded text is well-formed, so only CRs change).
+ReadFileResult decode_legacy_file_text(std::string_view bytes, LegacyEncoding legacy) {
+  ReadFileResult result;
+  result.encoding = legacy == LegacyEncoding::kShiftJis ? TextEncoding::ShiftJis : TextEncoding::EucJp;
+  std::string text = *decode_legacy(bytes, legacy);
+  if (utf8_lossy_with_lf_in_place(text, 0)) result.eol = LineEnding::CrLf;
+  result.content = std::move(text);
+  return result;
+}
+
+}  // namespace
 
 HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path) {
   FileStatus status;
@@ -55,7 +91,19 @@ HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path) {
   if (status.type == FileType::Other) return not_a_regular_file(path);
   auto bytes = read_whole_regular_file(fs, path);
   if (!bytes.ok()) return bytes.error();
-  return decode_file_text(std::move(bytes.value()));
+  ReadFileResult result = decode_file_text(std::move(bytes.value()));
+  // Not UTF-8: perhaps an older Japanese encoding. The decoding above
+  // worked in place, so the bytes are read again, from the cache by now;
+  // only files with ill-formed UTF-8 pay for it.
+  if (result.replacements > 0 && result.encoding == TextEncoding::Utf8) {
+    auto again = read_whole_regular_file(fs, path);
+    if (!again.ok()) return again.error();
+    if (const auto legacy = detect_legacy_encoding(again.value())) {
+      result = decode_legacy_file_text(again.value(), *legacy);
+    }
+  }
+  result.stamp = stamp_of(status);
+  return result;
 }
 
 std::atomic<std::uint64_t>& temp_name_counter() {
@@ -69,6 +117,9 @@ namespace {
 // destination's owner, group or attributes: the file is overwritten in
 // place instead. Not an errno value (those are positive).
 constexpr int kIdentityRefused = -1;
+// replace_through_temporary's answer when the last look found the file
+// changed: nothing was replaced.
+constexpr int kChangedMeanwhile = -2;
 
 // A file this process may not write, judged as vim does: no write bit at
 // all (which holds for root too, whom the system would let through), or no
@@ -106,7 +157,8 @@ int take_identity(FileSystem& fs, FileHandle handle, const std::string& replaced
 // path keeps its old content. Answers 0, kIdentityRefused, or the errno
 // value of the failing step.
 int replace_through_temporary(FileSystem& fs, const std::string& path, const std::string& temp_path,
-                              const FileStatus* replaced, std::string_view content) {
+                              const FileStatus* replaced, std::string_view content,
+                              const ReplaceCheck& still_expected) {
   FileHandle handle = -1;
   if (const int error = fs.open_for_write(temp_path, &handle); error != 0) {
     fs.remove(temp_path);
@@ -120,7 +172,15 @@ int replace_through_temporary(FileSystem& fs, const std::string& path, const std
     fs.remove(temp_path);
     return error;
   }
-  if ((error = fs.close(handle)) != 0 || (error = fs.rename(temp_path, path)) != 0) {
+  if ((error = fs.close(handle)) != 0) {
+    fs.remove(temp_path);
+    return error;
+  }
+  if (still_expected && !still_expected(path)) {
+    fs.remove(temp_path);
+    return kChangedMeanwhile;
+  }
+  if ((error = fs.rename(temp_path, path)) != 0) {
     fs.remove(temp_path);
     return error;
   }
@@ -139,7 +199,8 @@ void flush_folder(FileSystem& fs, const std::string& folder) {
 
 }  // namespace
 
-std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content) {
+HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
+                                            const ReplaceCheck& still_expected) {
   // 1. The path needs a parent folder; "" (a bare name) is the current one.
   if (!path_parent(path)) return HostError::io("destination has no parent directory");
   const std::uint64_t counter = temp_name_counter().fetch_add(1);
@@ -171,14 +232,27 @@ std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std
   int error = kIdentityRefused;
   if (!replacing || destination.links <= 1) {
     error = replace_through_temporary(fs, target, side_path(SideFileKind::Temporary),
-                                      replacing ? &destination : nullptr, content);
+                                      replacing ? &destination : nullptr, content, still_expected);
   }
   if (error == kIdentityRefused) {
-    return overwrite_in_place(fs, target, side_path(SideFileKind::Backup), destination.mode, content);
+    if (still_expected && !still_expected(target)) return WriteOutcome::kChangedOnDisk;
+    if (auto failure = overwrite_in_place(fs, target, side_path(SideFileKind::Backup), destination.mode, content)) {
+      return *failure;
+    }
+    return WriteOutcome::kWritten;
   }
+  if (error == kChangedMeanwhile) return WriteOutcome::kChangedOnDisk;
   if (error != 0) return HostError::from_errno(error);
   flush_folder(fs, folder.empty() ? std::string(".") : folder);
+  return WriteOutcome::kWritten;
+}
+
+std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content) {
+  auto outcome = write_file_checked(fs, path, content, nullptr);
+  if (!outcome.ok()) return outcome.error();
   return std::nullopt;
 }
+
+
 
 }  // namespace velora

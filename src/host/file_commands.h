@@ -3,16 +3,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/file_stamp.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
 
 namespace velora {
 
-enum class TextEncoding { Utf8, Utf8Bom };
+// Shift_JIS and EUC-JP only for files that are not UTF-8 and read cleanly
+// in one of them (legacy_encoding.h).
+enum class TextEncoding { Utf8, Utf8Bom, ShiftJis, EucJp };
 enum class LineEnding { Lf, CrLf };
 
 // ReadFileResult: `content` is decoded, BOM-free and LF-only.
@@ -20,17 +24,25 @@ struct ReadFileResult {
   std::string content;
   TextEncoding encoding = TextEncoding::Utf8;
   LineEnding eol = LineEnding::Lf;
+  // How many U+FFFD the UTF-8 decoding put in for ill-formed bytes.
+  std::size_t replacements = 0;
+  // The file's stamp, taken before it was read: a change made meanwhile
+  // shows as a change later, never the other way round.
+  std::optional<FileStamp> stamp;
 };
 
-// "utf-8" / "utf-8-bom" and "lf" / "crlf".
+// "utf-8" / "utf-8-bom" / "shift_jis" / "euc-jp" and "lf" / "crlf".
 std::string_view encoding_name(TextEncoding encoding);
 std::string_view line_ending_name(LineEnding eol);
 
-// The record as compact JSON: {"content":...,"encoding":...,"eol":...}.
+// The record as compact JSON: {"content":...,"encoding":...,"eol":...,
+// "replacements":N,"stamp":{...}}; the last two are additions, each left
+// out when there is nothing to say (no replacement, no stamp).
 std::string read_file_result_json(const ReadFileResult& result);
 
-// Turns the bytes of a whole file into a ReadFileResult (steps 3 to 7),
-// reusing their buffer for `content`.
+// Turns the bytes of a whole file into a ReadFileResult, reusing their
+// buffer for `content`: the byte-order mark dropped, UTF-8 decoded with
+// replacements counted, line endings reduced to LF.
 ReadFileResult decode_file_text(std::string bytes);
 
 // "read_file": NotFound when the path's metadata cannot be obtained; Io
@@ -51,6 +63,15 @@ HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path);
 // (in_place_write.h). Temporaries left in the folder by processes that no
 // longer run are removed. No value on success.
 std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std::string_view content);
+
+// write_file with a last look before the old content is replaced:
+// `still_expected` is asked, with the path of the file about to be
+// replaced, right before the rename (or the overwrite in place); when it
+// answers false nothing is replaced and the answer is kChangedOnDisk.
+enum class WriteOutcome { kWritten, kChangedOnDisk };
+using ReplaceCheck = std::function<bool(const std::string& target)>;
+HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
+                                            const ReplaceCheck& still_expected);
 
 // tempNameCounter: process-wide, 0 at start, taken by every write_file call
 // that gets past the parent check.

@@ -24,6 +24,7 @@ struct FileStatus {
   std::uint64_t links = 0;  // the number of names (hard links) the file has
   std::uint32_t owner = 0;  // user id
   std::uint32_t group = 0;  // group id
+  std::int64_t modified_ns = 0;  // last modification, nanoseconds since the epoch
 };
 
 // `change_owner`'s value for an id that stays as it is.

@@ -33,6 +33,7 @@ FileStatus to_status(const struct stat& st) {
   status.links = static_cast<std::uint64_t>(st.st_nlink);
   status.owner = static_cast<std::uint32_t>(st.st_uid);
   status.group = static_cast<std::uint32_t>(st.st_gid);
+  status.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   return status;
 }
 

@@ -62,6 +62,7 @@ std::string utf16_to_utf8(std::u16string_view text) {
 // other encoding most often turn into.
 struct Plausibility {
   std::size_t japanese = 0;
+  std::size_t kana = 0;
   std::size_t half_width_kana = 0;
   long score() const { return static_cast<long>(japanese) - 2 * static_cast<long>(half_width_kana); }
 };
@@ -77,6 +78,7 @@ Plausibility plausibility(std::string_view utf8) {
     const bool ideograph = (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
     const bool full_width_punctuation = (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF60);
     if (kana || ideograph || full_width_punctuation) ++result.japanese;
+    if (kana) ++result.kana;
     if (c >= 0xFF61 && c <= 0xFF9F) ++result.half_width_kana;
   }
   return result;
@@ -102,6 +104,10 @@ bool mostly_utf8(std::string_view bytes) {
   }
   return well_formed > ill_formed;
 }
+
+// Japanese prose has kana in every sentence; a few kanji alone are what
+// two stray bytes of anything decode to, and then UTF-8 stays the answer.
+bool reads_as_japanese(const Plausibility& reading) { return reading.kana >= 2 && reading.japanese >= 3; }
 
 // A clean decode that also encodes back to the same bytes; some code points
 // have two Shift_JIS forms, and only the round trip keeps a file unchanged.
@@ -177,8 +183,8 @@ std::optional<LegacyEncoding> detect_legacy_encoding(std::string_view bytes) {
   const auto euc_jp = round_trip_decode(bytes, LegacyEncoding::kEucJp);
   const Plausibility sjis_reading = shift_jis ? plausibility(*shift_jis) : Plausibility{};
   const Plausibility euc_reading = euc_jp ? plausibility(*euc_jp) : Plausibility{};
-  const bool sjis_fits = shift_jis && sjis_reading.japanese > 0;
-  const bool euc_fits = euc_jp && euc_reading.japanese > 0;
+  const bool sjis_fits = shift_jis && reads_as_japanese(sjis_reading);
+  const bool euc_fits = euc_jp && reads_as_japanese(euc_reading);
   if (sjis_fits && euc_fits) {
     if (sjis_reading.score() > euc_reading.score()) return LegacyEncoding::kShiftJis;
     if (euc_reading.score() > sjis_reading.score()) return LegacyEncoding::kEucJp;

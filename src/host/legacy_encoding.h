@@ -36,8 +36,9 @@ LegacyEncoded encode_legacy(std::string_view utf8, LegacyEncoding encoding);
 // Which legacy encoding bytes that are not valid UTF-8 are in. An answer
 // needs a strict decode that encodes back to the very same bytes (so an
 // unchanged save is byte-identical) and Japanese text that reads more
-// plausibly than under the other encoding. Mostly-UTF-8 bytes with a few
-// stray ones, text without any Japanese character, and a tie answer nothing.
+// plausibly than under the other encoding (with kana in it: a few kanji
+// alone are what two stray bytes decode to). Mostly-UTF-8 bytes with a few
+// stray ones, short or kana-less readings, and a tie answer nothing.
 std::optional<LegacyEncoding> detect_legacy_encoding(std::string_view bytes);
 
 }  // namespace velora

@@ -50,7 +50,7 @@ inline std::uint64_t zero_bytes(std::uint64_t word) { return (word - kLowBits) &
 
 // One decoder for both entry points; `kLineEnds` adds the CR rule.
 template <bool kLineEnds>
-bool decode(std::string_view bytes, std::string& out) {
+bool decode(std::string_view bytes, std::string& out, std::size_t* replacements = nullptr) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   out.reserve(out.size() + n);
@@ -91,6 +91,7 @@ bool decode(std::string_view bytes, std::string& out) {
     } else {
       flush(i);
       out.append(kReplacement, 3);
+      if (replacements != nullptr) ++*replacements;
       i += static_cast<std::size_t>(-length);
       run_start = i;
     }
@@ -101,7 +102,8 @@ bool decode(std::string_view bytes, std::string& out) {
 
 }  // namespace
 
-bool utf8_lossy_with_lf_in_place(std::string& text, std::size_t start) {
+bool utf8_lossy_with_lf_in_place(std::string& text, std::size_t start, std::size_t* replacements) {
+  if (replacements != nullptr) *replacements = 0;
   auto* p = reinterpret_cast<unsigned char*>(text.data());
   const std::size_t n = text.size();
   bool saw_crlf = false;
@@ -138,7 +140,7 @@ bool utf8_lossy_with_lf_in_place(std::string& text, std::size_t start) {
       std::string out;
       out.reserve(write + (n - i) + 16);
       out.append(text.data(), write);
-      saw_crlf |= decode<true>(std::string_view(text).substr(i), out);
+      saw_crlf |= decode<true>(std::string_view(text).substr(i), out, replacements);
       text = std::move(out);
       return saw_crlf;
     }

@@ -28,6 +28,7 @@ bool append_utf8_lossy_with_lf(std::string_view bytes, std::string& out);
 // replacing `text` (its first `start` bytes are dropped). Works in place, so
 // a large file costs no second buffer, as long as the text is well-formed;
 // from the first ill-formed byte on it continues into a new buffer.
-bool utf8_lossy_with_lf_in_place(std::string& text, std::size_t start);
+// `replacements`, when given, receives how many U+FFFD were put in.
+bool utf8_lossy_with_lf_in_place(std::string& text, std::size_t start, std::size_t* replacements = nullptr);
 
 }  // namespace velora

@@ -98,7 +98,10 @@ TEST_F(AppShellTest, HostCommandsAnswerThroughTheMainLoop) {
   EXPECT_EQ(written.resolved_json, "null");
 
   const Answer read = send_and_wait(message("read_file", {{"path", path}}));
-  EXPECT_EQ(read.resolved_json, R"({"content":"a\nb","encoding":"utf-8","eol":"crlf"})");
+  // The file's stamp follows the three fields; its values are the disk's.
+  ASSERT_TRUE(read.resolved_json.has_value());
+  EXPECT_TRUE(read.resolved_json->starts_with(R"({"content":"a\nb","encoding":"utf-8","eol":"crlf","stamp":{"size":4,)"))
+      << *read.resolved_json;
   EXPECT_TRUE(shell_.dialogs.empty());
 }
 

@@ -95,7 +95,10 @@ TEST_F(CommandRouterTest, WriteThenReadThenList) {
 
   const CommandResult read = router().dispatch("read_file", args({{"path", path}}));
   EXPECT_TRUE(read.ok);
-  EXPECT_EQ(read.value, "{\"content\":\"\\\"hi\\\"\\n\xE6\x97\xA5\\u0001\",\"encoding\":\"utf-8\",\"eol\":\"crlf\"}");
+  // The file's stamp follows the three fields; its values are the disk's.
+  EXPECT_TRUE(read.value.starts_with(
+      "{\"content\":\"\\\"hi\\\"\\n\xE6\x97\xA5\\u0001\",\"encoding\":\"utf-8\",\"eol\":\"crlf\",\"stamp\":{\"size\":10,"))
+      << read.value;
 
   const CommandResult listed = router().dispatch("list_workspace", args({{"rootPath", folder_.path()}}));
   EXPECT_TRUE(listed.ok);

@@ -58,8 +58,10 @@ TEST(LegacyEncoding, DetectionStaysWithUtf8WhenInDoubt) {
       {"half-width katakana only: no clear Japanese reading", "\xB1\xB2\xB3", std::nullopt},
       {"invalid in both", "\x80\xFF\xFE", std::nullopt},
       {"Shift_JIS hiragana (invalid EUC-JP)", "\x82\xA0\x82\xA2\x82\xA4", LegacyEncoding::kShiftJis},
-      {"Shift_JIS kanji", "\x93\xFA\x96\x7B\x8C\xEA", LegacyEncoding::kShiftJis},
-      {"EUC-JP kanji", "\xC6\xFC\xCB\xDC\xB8\xEC", LegacyEncoding::kEucJp},
+      {"two bytes that read as one kanji", "\xE6\x94", std::nullopt},
+      {"kanji without kana: too little to tell", "\x93\xFA\x96\x7B\x8C\xEA", std::nullopt},
+      {"Shift_JIS kanji and kana", "\x93\xFA\x96\x7B\x8C\xEA\x82\xC5\x82\xB7", LegacyEncoding::kShiftJis},
+      {"EUC-JP kanji and kana", "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xC7\xA4\xB9", LegacyEncoding::kEucJp},
       {"EUC-JP hiragana", "\xA4\xA2\xA4\xA4\xA4\xA6", LegacyEncoding::kEucJp},
   };
   for (const Case& c : cases) {
