@@ -19,9 +19,11 @@ inline constexpr std::string_view kApplicationId = "io.veloramd.VeloraMD";
 // The name a WebDriver client asks for as `browserName`.
 inline constexpr std::string_view kAutomationBrowserName = "velora-md";
 
-// The page is served from the compiled-in asset table under this scheme; the
-// page's origin is "velora://app".
+// The page is served from the compiled-in asset table under this scheme and
+// host, and nowhere else; the page's origin is "velora://app".
 inline constexpr std::string_view kAppScheme = "velora";
+inline constexpr std::string_view kAppHost = "app";
+inline constexpr std::string_view kAppOrigin = "velora://app";
 inline constexpr std::string_view kStartUri = "velora://app/";
 
 // Script message handlers registered on the web view: the command bridge the

@@ -1,9 +1,9 @@
-// Which navigations the web view may perform. The page stays on the app
-// scheme; a web link the user clicked opens in the system browser; anything
-// else (a dropped link, a script redirect, a frame) goes nowhere.
+// Which navigations the web view may perform. The page stays on the app's
+// own origin; a web link the user clicked opens in the system browser;
+// anything else (a dropped link, a script redirect, another host of the app
+// scheme) goes nowhere.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace velora {
@@ -26,9 +26,11 @@ enum class NavigationVerdict {
   kIgnore,          // drop it silently
 };
 
-NavigationVerdict decide_navigation(const NavigationRequest& request, std::string_view app_scheme);
+NavigationVerdict decide_navigation(const NavigationRequest& request);
 
-// The URI's scheme in lower case; empty when the text has none.
-std::string uri_scheme(std::string_view uri);
+// Whether an allowed navigation would unload the page the view shows at
+// `current_uri` (and every tab with it): a reload does, and so does any
+// address but a jump to a fragment of the same document.
+bool navigation_leaves_page(std::string_view current_uri, std::string_view target_uri, bool reload);
 
 }  // namespace velora

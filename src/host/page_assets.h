@@ -21,6 +21,16 @@ struct CompressedAsset {
 // only the program (not the unit tests) links.
 std::span<const CompressedAsset> compiled_page_assets();
 
+// The Content-Security-Policy every answer of the app scheme carries: scripts
+// only from the app and no eval; no connections but to the app; no frames,
+// workers, plug-ins or forms. Style sheets come from the app; the editor
+// puts its own rules into <style> elements, hence 'unsafe-inline' for
+// styles. Pictures in documents may come from anywhere on the web.
+inline constexpr std::string_view kPageContentSecurityPolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob: http: https:; font-src 'self' data:; connect-src 'self'; "
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
 // The content type served for a file name, by extension.
 std::string_view content_type_for_path(std::string_view path);
 

@@ -11,7 +11,7 @@ constexpr NavigationVerdict kAllow = NavigationVerdict::kAllow;
 constexpr NavigationVerdict kExternal = NavigationVerdict::kOpenExternally;
 constexpr NavigationVerdict kIgnore = NavigationVerdict::kIgnore;
 
-TEST(NavigationPolicyTest, KeepsThePageOnTheAppSchemeAndSendsClickedLinksOut) {
+TEST(NavigationPolicyTest, KeepsThePageOnTheAppOriginAndSendsClickedLinksOut) {
   const struct {
     const char* uri;
     NavigationKind kind;
@@ -44,26 +44,40 @@ TEST(NavigationPolicyTest, KeepsThePageOnTheAppSchemeAndSendsClickedLinksOut) {
       {"about:blank", kNavigate, false, false, kIgnore},
       {"ftp://example.com/", kNavigate, true, true, kIgnore},
       {"velora-evil://app/", kNavigate, false, false, kIgnore},
+      // The app scheme serves one host only.
+      {"velora://elsewhere.example/index.html", kNavigate, false, false, kIgnore},
+      {"velora://app:1/", kNavigate, true, true, kIgnore},
       {"", kNavigate, true, true, kIgnore},
   };
   for (const auto& c : cases) {
     const NavigationRequest request{c.uri, c.kind, c.link_clicked, c.user_gesture};
-    EXPECT_EQ(decide_navigation(request, "velora"), c.verdict)
+    EXPECT_EQ(decide_navigation(request), c.verdict)
         << c.uri << " new-window=" << (c.kind == kNewWindow) << " click=" << c.link_clicked
         << " gesture=" << c.user_gesture;
   }
 }
 
-TEST(NavigationPolicyTest, ReadsTheSchemeOfWellFormedUrisOnly) {
+TEST(NavigationPolicyTest, OnlyAReloadOrAnotherDocumentLeavesThePage) {
   const struct {
-    const char* uri;
-    const char* scheme;
+    const char* current;
+    const char* target;
+    bool reload;
+    bool leaves;
   } cases[] = {
-      {"HTTPS://x", "https"}, {"velora://app/", "velora"}, {"mailto:a@b", "mailto"}, {"a+b.c-d:x", "a+b.c-d"},
-      {"/no/scheme", ""},     {":x", ""},                  {"1http://x", ""},        {"ht tp://x", ""},
-      {"", ""},
+      {"velora://app/", "velora://app/", true, true},
+      {"velora://app/#moved", "velora://app/#moved", true, true},
+      {"velora://app/", "velora://app/", false, true},
+      {"velora://app/", "velora://app/index.html", false, true},
+      {"velora://app/#a", "velora://app/", false, true},
+      // A jump inside the document keeps everything.
+      {"velora://app/", "velora://app/#heading", false, false},
+      {"velora://app/#a", "velora://app/#b", false, false},
+      {"velora://app/", "velora://app/index.html#x", false, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(uri_scheme(c.uri), c.scheme) << c.uri;
+  for (const auto& c : cases) {
+    EXPECT_EQ(navigation_leaves_page(c.current, c.target, c.reload), c.leaves)
+        << c.current << " -> " << c.target << " reload=" << c.reload;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/app_identity.h"
+#include "host/app_uri.h"
 #include "host/developer_log.h"
 #include "host/gtk/gobject_owner.h"
 
@@ -39,6 +40,8 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
   // Without headers of its own the response shows `fetch` no Content-Type.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", type.c_str());
+  // On every answer: a picture opened as a document is locked as well.
+  soup_message_headers_append(headers, "Content-Security-Policy", std::string(kPageContentSecurityPolicy).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -47,8 +50,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto* server = static_cast<const AssetServer*>(data);
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   const std::string path = raw_path != nullptr ? raw_path : "";
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
 
-  const CompressedAsset* asset = find_asset(server->table, path);
+  // Only velora://app is the app; another host of the scheme gets nothing.
+  const CompressedAsset* asset = uri != nullptr && is_app_uri(uri) ? find_asset(server->table, path) : nullptr;
   if (asset == nullptr) {
     // A real 404 lets `fetch` resolve with a status instead of failing.
     respond(request, 404, "Not Found", "text/plain; charset=utf-8", "not found: " + path);

@@ -13,7 +13,7 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
     : AppShell(router, glib_main_loop(), command_hold_from_environment(automated)),
       session_(compiled_page_assets()),
       window_(session_, automated),
-      bridge_(session_.content_manager(),
+      bridge_(session_.content_manager(), session_.top_frame_gate(),
               [this](std::string_view message, std::unique_ptr<BridgeReply> reply) {
                 handle_bridge_message(message, std::move(reply));
               }),

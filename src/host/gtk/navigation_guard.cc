@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "host/app_identity.h"
 #include "host/gtk/compat.h"
 #include "host/developer_log.h"
 #include "host/navigation_policy.h"
@@ -28,7 +27,7 @@ gboolean NavigationGuard::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
   request.link_clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
   request.user_gesture = webkit_navigation_action_is_user_gesture(action);
 
-  switch (decide_navigation(request, kAppScheme)) {
+  switch (decide_navigation(request)) {
     case NavigationVerdict::kAllow:
       webkit_policy_decision_use(decision);
       break;

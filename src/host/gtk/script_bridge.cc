@@ -64,8 +64,9 @@ std::string signal_for(std::string_view handler) {
 
 }  // namespace
 
-ScriptBridge::ScriptBridge(WebKitUserContentManager* manager, MessageHandler on_message)
+ScriptBridge::ScriptBridge(WebKitUserContentManager* manager, const TopFrameGate& gate, MessageHandler on_message)
     : manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager))),
+      gate_(gate),
       on_message_(std::move(on_message)),
       bridge_connection_(manager, signal_for(kBridgeHandlerName).c_str(), G_CALLBACK(on_bridge_message), this),
       console_connection_(manager, signal_for(kConsoleHandlerName).c_str(), G_CALLBACK(on_console_message), this) {
@@ -84,12 +85,20 @@ gboolean ScriptBridge::on_bridge_message(WebKitUserContentManager*, JSCValue* me
                                          WebKitScriptMessageReply* reply, gpointer self) {
   auto* bridge = static_cast<ScriptBridge*>(self);
   auto kept_reply = std::make_unique<WebKitBridgeReply>(reply, jsc_value_get_context(message));
-  bridge->on_message_(message_json(message), std::move(kept_reply));
+  GObjectOwner<JSCValue> sealed(bridge->gate_.open(message, kBridgeHandlerName));
+  if (sealed.get() == nullptr) {
+    kept_reply->reject("bridge message refused: it does not come from the app's top frame");
+    return TRUE;
+  }
+  bridge->on_message_(message_json(sealed.get()), std::move(kept_reply));
   return TRUE;
 }
 
-gboolean ScriptBridge::on_console_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply*,
-                                          gpointer) {
+gboolean ScriptBridge::on_console_message(WebKitUserContentManager*, JSCValue* envelope, WebKitScriptMessageReply*,
+                                          gpointer self) {
+  GObjectOwner<JSCValue> sealed(static_cast<ScriptBridge*>(self)->gate_.open(envelope, kConsoleHandlerName));
+  if (sealed.get() == nullptr) return TRUE;
+  JSCValue* message = sealed.get();
   const std::string level = property_text(message, "level");
   write_log_line(level == "warn" ? "page warning" : "page error", property_text(message, "text"));
   // Not answered: the page's promise resolves with undefined.

@@ -1,6 +1,7 @@
 // The two channels from the page to the host: the command bridge, whose
 // messages go to a handler with a reply, and the console forwarder, which
-// copies the page's console.error/console.warn to the developer log.
+// copies the page's console.error/console.warn to the developer log. Both
+// answer the app's top frame only.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -11,6 +12,7 @@
 
 #include "host/bridge_reply.h"
 #include "host/gtk/signal_connection.h"
+#include "host/gtk/top_frame_gate.h"
 
 namespace velora {
 
@@ -18,7 +20,8 @@ class ScriptBridge {
  public:
   using MessageHandler = std::function<void(std::string_view message_json, std::unique_ptr<BridgeReply> reply)>;
 
-  ScriptBridge(WebKitUserContentManager* manager, MessageHandler on_message);
+  // Only messages `gate` opens get through: those from the app's top frame.
+  ScriptBridge(WebKitUserContentManager* manager, const TopFrameGate& gate, MessageHandler on_message);
   ~ScriptBridge();
   ScriptBridge(const ScriptBridge&) = delete;
   ScriptBridge& operator=(const ScriptBridge&) = delete;
@@ -32,6 +35,7 @@ class ScriptBridge {
                                      gpointer self);
 
   WebKitUserContentManager* manager_;
+  const TopFrameGate& gate_;
   MessageHandler on_message_;
   SignalConnection bridge_connection_;
   SignalConnection console_connection_;

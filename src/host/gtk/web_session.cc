@@ -36,6 +36,7 @@ WebSession::WebSession(std::span<const CompressedAsset> page)
     : data_manager_(new_persistent_data_manager()),
       context_(webkit_web_context_new_with_website_data_manager(data_manager_.get())),
       content_manager_(webkit_user_content_manager_new()),
+      gate_(content_manager_.get()),
       settings_(new_settings()) {
   register_asset_scheme(context_.get(), page);
 }
