@@ -59,7 +59,7 @@ void FileSearcher::search_block(std::string_view block, bool last, Progress& pro
     text = normalised_;
     candidate = matcher_->next_candidate(text, 0);
   }
-  std::size_t counted = 0;  // text[0, counted) is in progress.line
+  std::size_t counted = 0;  // progress.line is the line that starts at text[counted]
   if (candidate != kNone) counted = search_lines(text, candidate, progress);
   if (!last) progress.line += count_line_feeds(text.substr(counted));
 }

@@ -55,13 +55,6 @@ struct PieceScan {
   }
 };
 
-std::string ascii_lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return text;
-}
-
 // The longest piece for the scan: as it stands when case matters, else the
 // longest stretch a case-ignoring scan can look for.
 std::shared_ptr<const PieceScan> plan_scan(std::string_view pattern, bool match_case) {
@@ -72,7 +65,7 @@ std::shared_ptr<const PieceScan> plan_scan(std::string_view pattern, bool match_
       if (piece.size() > chosen.size()) chosen = piece;
       continue;
     }
-    auto folded = RawPieceScan::choose(ascii_lower(piece), CaseRule::FoldedLowerCase);
+    auto folded = RawPieceScan::choose(lower_cased(piece), CaseRule::FoldedLowerCase);
     if (folded && folded->piece_text().size() > chosen.size()) {
       chosen = folded->piece_text();
       scan->folded = std::move(folded);
