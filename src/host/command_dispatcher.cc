@@ -10,10 +10,17 @@
 namespace velora {
 
 std::string serial_key(const HostCall& call) {
-  if (call.command != "read_file" && call.command != "write_file") return {};
-  const auto path = call.args.find("path");
-  // A call without a usable path is refused at once; it needs no lane.
-  return path != call.args.end() && path->is_string() ? path->get<std::string>() : std::string();
+  // Calls on one file, or on one state record, run in the order they came:
+  // a later save must never land before an earlier one.
+  const char* key = nullptr;
+  if (call.command == "read_file" || call.command == "write_file" || call.command == "save_file") key = "path";
+  if (call.command == "read_state" || call.command == "write_state" || call.command == "remove_state") key = "name";
+  if (key == nullptr) return {};
+  const auto value = call.args.find(key);
+  // A call without a usable key is refused at once; it needs no lane.
+  if (value == call.args.end() || !value->is_string()) return {};
+  // State records and files live in different name spaces.
+  return (std::string_view(key) == "name" ? "state:" : "") + value->get<std::string>();
 }
 
 CommandDispatcher::CommandDispatcher(CommandRouter& router, MainLoopPoster& main_loop, BeforeRun before_run)

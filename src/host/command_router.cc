@@ -1,12 +1,16 @@
 #include "host/command_router.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <nlohmann/json.hpp>
 
 #include "host/file_commands.h"
 #include "host/file_system.h"
+#include "host/file_stamp.h"
 #include "host/json_text.h"
+#include "host/save_file.h"
 #include "host/startup_path.h"
 #include "host/utf8_decode.h"
 #include "host/workspace_listing.h"
@@ -18,6 +22,20 @@ constexpr std::string_view kReadFile = "read_file";
 constexpr std::string_view kWriteFile = "write_file";
 constexpr std::string_view kListWorkspace = "list_workspace";
 constexpr std::string_view kTakeStartupOpenPath = "take_startup_open_path";
+constexpr std::string_view kSaveFile = "save_file";
+constexpr std::string_view kFileStamp = "file_stamp";
+constexpr std::string_view kReadState = "read_state";
+constexpr std::string_view kWriteState = "write_state";
+constexpr std::string_view kRemoveState = "remove_state";
+constexpr std::string_view kListState = "list_state";
+
+constexpr std::string_view kHostCommands[] = {kReadFile,  kWriteFile, kListWorkspace, kTakeStartupOpenPath,
+                                              kSaveFile,  kFileStamp, kReadState,     kWriteState,
+                                              kRemoveState, kListState};
+
+bool is_state_command(std::string_view command) {
+  return command == kReadState || command == kWriteState || command == kRemoveState || command == kListState;
+}
 
 // Without exceptions: a parse error gives a "discarded" value. The parser
 // also refuses ill-formed UTF-8 and lone surrogate escapes, so every string
@@ -63,14 +81,14 @@ CommandRouter::CommandRouter(ProcessArguments arguments)
     : CommandRouter(std::move(arguments), system_file_system(), startup_path_taken()) {}
 
 CommandRouter::CommandRouter(ProcessArguments arguments, FileSystem& file_system,
-                             std::atomic<bool>& startup_path_taken)
+                             std::atomic<bool>& startup_path_taken, std::string state_folder)
     : arguments_(std::move(arguments)),
       file_system_(&file_system),
-      startup_path_taken_(&startup_path_taken) {}
+      startup_path_taken_(&startup_path_taken),
+      state_folder_(std::move(state_folder)) {}
 
 bool CommandRouter::is_host_command(std::string_view command) {
-  return command == kReadFile || command == kWriteFile || command == kListWorkspace ||
-         command == kTakeStartupOpenPath;
+  return std::find(std::begin(kHostCommands), std::end(kHostCommands), command) != std::end(kHostCommands);
 }
 
 CommandResult CommandRouter::dispatch(std::string_view command, std::string_view args_json) noexcept {
@@ -111,6 +129,23 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
     return CommandResult::success(read_file_result_json(result.value()));
   }
 
+  if (command == kSaveFile) {
+    auto request = parse_save_request(args);
+    if (auto* text = std::get_if<std::string>(&request)) return CommandResult::failure(*text);
+    auto answer = save_file(*file_system_, std::get<SaveRequest>(request));
+    if (!answer.ok()) return CommandResult::failure(answer.error().text());
+    return CommandResult::success(std::move(answer.value()));
+  }
+
+  if (command == kFileStamp) {
+    const std::string* path = string_argument(args, command, "path", refusal);
+    if (path == nullptr) return CommandResult::failure(refusal);
+    const auto stamp = file_stamp(*file_system_, *path);
+    return CommandResult::success(stamp ? file_stamp_json(*stamp) : "null");
+  }
+
+  if (is_state_command(command)) return run_state_command(command, args);
+
   if (command == kWriteFile) {
     const std::string* path = string_argument(args, command, "path", refusal);
     const std::string* content = path ? string_argument(args, command, "content", refusal) : nullptr;
@@ -127,6 +162,34 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
   auto result = list_workspace(*file_system_, *root_path);
   if (!result.ok()) return CommandResult::failure(result.error().text());
   return CommandResult::success(workspace_node_json(result.value()));
+}
+
+CommandResult CommandRouter::run_state_command(std::string_view command, const nlohmann::json& args) {
+  std::string refusal;
+  if (command == kListState) {
+    const std::string* folder = string_argument(args, command, "folder", refusal);
+    if (folder == nullptr) return CommandResult::failure(refusal);
+    auto names = state_folder_.list(*file_system_, *folder);
+    if (!names.ok()) return CommandResult::failure(names.error().text());
+    return CommandResult::success(nlohmann::json(names.value()).dump());
+  }
+  const std::string* name = string_argument(args, command, "name", refusal);
+  if (name == nullptr) return CommandResult::failure(refusal);
+  if (command == kReadState) {
+    auto text = state_folder_.read(*file_system_, *name);
+    if (!text.ok()) return CommandResult::failure(text.error().text());
+    return CommandResult::success(text.value() ? json_string(utf8_lossy(*text.value())) : "null");
+  }
+  if (command == kRemoveState) {
+    if (const auto error = state_folder_.remove(*file_system_, *name)) return CommandResult::failure(error->text());
+    return CommandResult::success("null");
+  }
+  const std::string* content = string_argument(args, command, "content", refusal);
+  if (content == nullptr) return CommandResult::failure(refusal);
+  if (const auto error = state_folder_.write(*file_system_, *name, *content)) {
+    return CommandResult::failure(error->text());
+  }
+  return CommandResult::success("null");
 }
 
 }  // namespace velora

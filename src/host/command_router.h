@@ -1,5 +1,8 @@
-// The host's command contract: the four host commands, dispatched by name
-// with the JSON record of named arguments the page sent.
+// The host's command contract: the host commands, dispatched by name with
+// the JSON record of named arguments the page sent. The four original ones
+// (read_file, write_file, list_workspace, take_startup_open_path) keep their
+// answers; the others keep the user's work safe: file stamps, saves that
+// check them, and records in the per-user state folder.
 #pragma once
 
 #include <atomic>
@@ -7,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/state_folder.h"
 
 namespace velora {
 
@@ -32,11 +37,12 @@ class CommandRouter {
  public:
   // The real file system and the process-wide start-up latch.
   explicit CommandRouter(ProcessArguments arguments);
-  // For tests: another file system and latch (both must outlive the router).
-  CommandRouter(ProcessArguments arguments, FileSystem& file_system, std::atomic<bool>& startup_path_taken);
+  // For tests: another file system, latch and state folder (the first two
+  // must outlive the router).
+  CommandRouter(ProcessArguments arguments, FileSystem& file_system, std::atomic<bool>& startup_path_taken,
+                std::string state_folder = default_state_folder());
 
-  // True for exactly "read_file", "write_file", "list_workspace" and
-  // "take_startup_open_path" (case-sensitive).
+  // True for exactly the host command names (case-sensitive).
   static bool is_host_command(std::string_view command);
 
   // Runs one host command. `args_json` is the JSON text of the argument
@@ -53,10 +59,12 @@ class CommandRouter {
 
  private:
   CommandResult run_checked(std::string_view command, const nlohmann::json& args);
+  CommandResult run_state_command(std::string_view command, const nlohmann::json& args);
 
   ProcessArguments arguments_;
   FileSystem* file_system_;
   std::atomic<bool>* startup_path_taken_;
+  StateFolder state_folder_;
 };
 
 }  // namespace velora

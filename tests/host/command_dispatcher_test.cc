@@ -91,7 +91,7 @@ TEST_F(CommandDispatcherTest, AnswersOnlyThroughTheMainLoopOnItsThread) {
   ASSERT_TRUE(loop_.run_until([&] { return answer.has_value(); }));
   EXPECT_EQ(answered_on, std::this_thread::get_id());
   EXPECT_TRUE(answer->ok);
-  EXPECT_EQ(answer->value, R"({"content":"本文\n","encoding":"utf-8","eol":"crlf"})");
+  EXPECT_TRUE(answer->value.starts_with(R"({"content":"本文\n","encoding":"utf-8","eol":"crlf",)")) << answer->value;
 }
 
 TEST_F(CommandDispatcherTest, WritesToOneFileRunInTurnWhileOtherFilesGoAhead) {
@@ -159,6 +159,10 @@ TEST(SerialKeyTest, FileCommandsQueueByTheirPathAndTheRestRunFreely) {
       {{"write_file", json::object()}, ""},
       {{"list_workspace", {{"rootPath", "/a"}}}, ""},
       {{"take_startup_open_path", json::object()}, ""},
+      {{"save_file", {{"path", "/a/メモ.md"}, {"content", "x"}}}, "/a/メモ.md"},
+      {{"write_state", {{"name", "session.json"}, {"content", "{}"}}}, "state:session.json"},
+      {{"remove_state", {{"name", "recovery/t1.json"}}}, "state:recovery/t1.json"},
+      {{"file_stamp", {{"path", "/a/メモ.md"}}}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(serial_key(c.call), c.key) << c.call.command << " " << c.call.args.dump();
 }

@@ -11,6 +11,7 @@
 namespace velora {
 namespace {
 
+using testing::read_bytes;
 using testing::TempFolder;
 
 std::string args(const nlohmann::json& record) { return record.dump(); }
@@ -18,15 +19,16 @@ std::string args(const nlohmann::json& record) { return record.dump(); }
 class CommandRouterTest : public ::testing::Test {
  protected:
   CommandRouter router(std::vector<std::string> argv = {"velora-md"}) {
-    return CommandRouter(ProcessArguments{std::move(argv)}, system_file_system(), taken_);
+    return CommandRouter(ProcessArguments{std::move(argv)}, system_file_system(), taken_, folder_ / "state");
   }
 
   std::atomic<bool> taken_{false};
   TempFolder folder_;
 };
 
-TEST_F(CommandRouterTest, KnowsExactlyTheFourCommands) {
-  for (const char* name : {"read_file", "write_file", "list_workspace", "take_startup_open_path"}) {
+TEST_F(CommandRouterTest, KnowsExactlyItsCommands) {
+  for (const char* name : {"read_file", "write_file", "list_workspace", "take_startup_open_path", "save_file",
+                           "file_stamp", "read_state", "write_state", "remove_state", "list_state"}) {
     EXPECT_TRUE(CommandRouter::is_host_command(name)) << name;
   }
   for (const char* name : {"READ_FILE", "read_file ", "", "plugin:dialog|open", "plugin:dialog|message"}) {
@@ -114,6 +116,43 @@ TEST_F(CommandRouterTest, StartupPathIgnoresItsArgumentsAndAnswersOnce) {
   const CommandResult second = startup.dispatch("take_startup_open_path", "{}");
   EXPECT_TRUE(second.ok);
   EXPECT_EQ(second.value, "null");
+}
+
+TEST_F(CommandRouterTest, SaveFileChecksTheStampAndFileStampAnswersIt) {
+  const std::string path = folder_ / "note.md";
+  ASSERT_TRUE(router().dispatch("write_file", args({{"path", path}, {"content", "one"}})).ok);
+  const CommandResult stamp = router().dispatch("file_stamp", args({{"path", path}}));
+  ASSERT_TRUE(stamp.ok);
+  const nlohmann::json known = nlohmann::json::parse(stamp.value);
+  EXPECT_EQ(known["size"], 3);
+
+  folder_.write("note.md", "changed elsewhere");
+  const CommandResult refused =
+      router().dispatch("save_file", args({{"path", path}, {"content", "two"}, {"expectedStamp", known}}));
+  ASSERT_TRUE(refused.ok);
+  EXPECT_EQ(nlohmann::json::parse(refused.value)["status"], "changed-on-disk");
+  EXPECT_EQ(read_bytes(path), "changed elsewhere");
+
+  const CommandResult saved = router().dispatch("save_file", args({{"path", path}, {"content", "two"}}));
+  ASSERT_TRUE(saved.ok);
+  EXPECT_EQ(nlohmann::json::parse(saved.value)["status"], "saved");
+  EXPECT_EQ(read_bytes(path), "two");
+  EXPECT_EQ(router().dispatch("file_stamp", args({{"path", folder_ / "missing.md"}})).value, "null");
+}
+
+TEST_F(CommandRouterTest, StateRecordsStayInTheStateFolder) {
+  CommandRouter state_router = router();
+  EXPECT_EQ(state_router.dispatch("read_state", args({{"name", "session.json"}})).value, "null");
+  ASSERT_TRUE(state_router.dispatch("write_state", args({{"name", "recovery/t1.json"}, {"content", "{\"a\":1}"}})).ok);
+  EXPECT_EQ(state_router.dispatch("read_state", args({{"name", "recovery/t1.json"}})).value, "\"{\\\"a\\\":1}\"");
+  EXPECT_EQ(state_router.dispatch("list_state", args({{"folder", "recovery"}})).value, "[\"recovery/t1.json\"]");
+  EXPECT_TRUE(state_router.dispatch("remove_state", args({{"name", "recovery/t1.json"}})).ok);
+  EXPECT_EQ(state_router.dispatch("list_state", args({{"folder", "recovery"}})).value, "[]");
+
+  const CommandResult outside = state_router.dispatch("write_state", args({{"name", "../x.json"}, {"content", ""}}));
+  EXPECT_FALSE(outside.ok);
+  EXPECT_EQ(outside.value, "io error: not a state record name: ../x.json");
+  EXPECT_EQ(folder_.names(), std::vector<std::string>{"state"});
 }
 
 }  // namespace
