@@ -13,12 +13,13 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
     : AppShell(router, glib_main_loop(), command_hold_from_environment(automated)),
       session_(compiled_page_assets()),
       window_(session_, automated),
+      close_(window_.window(), window_.view(), session_.content_manager(), session_.top_frame_gate()),
       bridge_(session_.content_manager(), session_.top_frame_gate(),
               [this](std::string_view message, std::unique_ptr<BridgeReply> reply) {
                 handle_bridge_message(message, std::move(reply));
               }),
-      navigation_(window_.view(), window_.window(), automated),
-      close_(window_.window(), window_.view(), session_.content_manager()),
+      navigation_(window_.view(), window_.window(), automated, [this] { return close_.page_loaded(); }),
+      context_menu_(window_.view(), automated),
       automation_(automated ? std::make_unique<AutomationLink>(session_.context(), window_.view()) : nullptr),
       window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
 

@@ -1,7 +1,7 @@
 // The GTK 3 + WebKitGTK window shell: assembles the web session, the main
-// window, the bridge, the navigation guard, the close negotiation and, when a
-// WebDriver started us, the automation link; then runs the GTK main loop,
-// which host commands answer on.
+// window, the bridge, the navigation guard, the close negotiation, the
+// context menu filter and, when a WebDriver started us, the automation link;
+// then runs the GTK main loop, which host commands answer on.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "host/app_shell.h"
 #include "host/gtk/automation_link.h"
 #include "host/gtk/close_negotiator.h"
+#include "host/gtk/context_menu_filter.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/native_file_dialog.h"
 #include "host/gtk/navigation_guard.h"
@@ -35,9 +36,10 @@ class GtkAppShell final : public AppShell {
 
   WebSession session_;
   MainWindow window_;
+  CloseNegotiator close_;
   ScriptBridge bridge_;
   NavigationGuard navigation_;
-  CloseNegotiator close_;
+  ContextMenuFilter context_menu_;
   std::unique_ptr<AutomationLink> automation_;
   std::unique_ptr<NativeFileDialog> dialog_;
   SignalConnection window_destroyed_;
