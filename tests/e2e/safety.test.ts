@@ -264,7 +264,8 @@ describe("legacy Japanese encodings", () => {
 
 describe("a file with bytes UTF-8 cannot read", () => {
   test("shows the count and asks before saving", async () => {
-    const path = note("bad.md", Buffer.concat([Buffer.from("# 見出し\n"), Buffer.from([0xff, 0xfe]), Buffer.from("\n本文\n")]));
+    const head = Buffer.from("# 見出し\n");
+    const path = note("bad.md", Buffer.concat([head, Buffer.from([0xff, 0xfe]), Buffer.from("\n本文\n")]));
     const app = await launchWith(path);
     const items = await statusItems(app);
     expect(items[1]).toMatch(/^UTF-8（不正なバイト \d+ 箇所）$/);
@@ -280,7 +281,7 @@ describe("a file with bytes UTF-8 cannot read", () => {
     });
     await clickDialogButton(app, "キャンセル");
     await sleep(300);
-    expect(readFileSync(path)[10]).toBe(0xff);
+    expect(readFileSync(path)[head.length]).toBe(0xff);
     await pressCtrl(app, "s");
     await waitForDialog(app, "このファイルには UTF-8 として読めないバイトがあります");
     await clickDialogButton(app, "保存");
