@@ -1,11 +1,12 @@
 // Workspace search over a generated tree of 20 000 Markdown files (about
 // 200 MB of English and Japanese notes), beside ripgrep searching the same
 // tree for the same text in the same run: `rg --fixed-strings` and
-// `rg -i --fixed-strings`. Both run warm (the files were just written and
-// each search runs once before timing), on every processor, in random
-// interleaving with repetitions; the medians of the elapsed time and of the
-// CPU time (all threads; ripgrep's as a child process) are compared. Nothing
-// is asserted. Without ripgrep on the PATH only this program's figures print.
+// `rg -i --fixed-strings` (and, for information, one regular expression).
+// Both run warm (the files were just written and each search runs once
+// before timing), on every processor, in random interleaving with
+// repetitions; the medians of the elapsed time and of the CPU time (all
+// threads; ripgrep's as a child process) are compared. Nothing is asserted.
+// Without ripgrep on the PATH only this program's figures print.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,13 +38,14 @@ struct Query {
   std::vector<std::string> ripgrep_options;
 };
 
-// A literal query and the ripgrep options that ask the same.
-Query literal(std::string name, std::string text, bool match_case) {
+// A query and the ripgrep options that ask the same.
+Query make_query(std::string name, std::string text, bool regex, bool match_case) {
   Query query;
   query.name = std::move(name);
   query.query.text = std::move(text);
+  query.query.regex = regex;
   query.query.match_case = match_case;
-  query.ripgrep_options = {"--fixed-strings"};
+  if (!regex) query.ripgrep_options.push_back("--fixed-strings");
   if (!match_case) query.ripgrep_options.push_back("-i");
   return query;
 }
@@ -157,10 +159,12 @@ int main(int argc, char** argv) {
   if (!with_ripgrep) std::printf("ripgrep (rg) not found: its figures are left out\n");
 
   std::vector<Query> queries;
-  queries.push_back(literal("Literal", "Velocity", true));
-  queries.push_back(literal("LiteralIgnoreCase", "velocity", false));
-  queries.push_back(literal("JapaneseLiteral", "全文検索エンジン", true));
-  queries.push_back(literal("JapaneseIgnoreCase", "全文検索エンジン", false));
+  queries.push_back(make_query("Literal", "Velocity", false, true));
+  queries.push_back(make_query("LiteralIgnoreCase", "velocity", false, false));
+  queries.push_back(make_query("JapaneseLiteral", "全文検索エンジン", false, true));
+  queries.push_back(make_query("JapaneseIgnoreCase", "全文検索エンジン", false, false));
+  // For information: a regular expression, ripgrep's engine against ICU's.
+  queries.push_back(make_query("RegexIgnoreCase", "veloc.ty", true, false));
 
   // One run of each warms the cache and shows that both find the same lines.
   for (const Query& query : queries) {
