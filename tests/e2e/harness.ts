@@ -78,6 +78,9 @@ export interface App {
   // Answers the native file dialog that is open (or opens within the
   // timeout): a path is typed into its location field, null presses Escape.
   answerFileDialog(path: string | null, timeoutMs?: number): Promise<void>;
+  // The X11 id of a native dialog of the program (any window but the main
+  // one), once one is shown; rejects after the timeout.
+  dialogWindow(timeoutMs?: number): Promise<string>;
   // Whether the program's process still runs.
   programRunning(): Promise<boolean>;
   // Resolves once the program has ended; rejects after the timeout.
@@ -186,6 +189,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
     mainWindow: () => mainWindowOf(),
     requestClose: async () => requestClose(await mainWindowOf()),
     answerFileDialog: (path, timeoutMs = 10_000) => answerDialog(path, timeoutMs),
+    dialogWindow: (timeoutMs = 10_000) => dialogWindowOf(timeoutMs),
     programRunning: () => programRunning(driverProcess.child),
     waitForExit: async (timeoutMs = 10_000) => {
       const deadline = Date.now() + timeoutMs;
@@ -253,16 +257,19 @@ async function mainWindowOf(): Promise<string> {
   }
 }
 
-async function answerDialog(path: string | null, timeoutMs: number): Promise<void> {
+async function dialogWindowOf(timeoutMs: number): Promise<string> {
   const main = await mainWindowOf();
   const deadline = Date.now() + timeoutMs;
-  let dialog: string | undefined;
-  while (dialog === undefined) {
-    dialog = (await programWindows()).find((id) => id !== main);
-    if (dialog !== undefined) break;
-    if (Date.now() >= deadline) throw new Error("no file dialog opened");
+  for (;;) {
+    const dialog = (await programWindows()).find((id) => id !== main);
+    if (dialog !== undefined) return dialog;
+    if (Date.now() >= deadline) throw new Error("no dialog opened");
     await sleep(100);
   }
+}
+
+async function answerDialog(path: string | null, timeoutMs: number): Promise<void> {
+  const dialog = await dialogWindowOf(timeoutMs);
   await sleep(300); // let the dialog finish mapping and take the focus
   await focusWindow(dialog);
   if (path === null) {

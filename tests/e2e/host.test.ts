@@ -1,14 +1,26 @@
 // The host as the page and the user meet it: the window, the compiled-in
 // page, the bridge, the start-up file, storage across restarts, closing,
-// links and the developer log.
+// links, the developer log, the locked page and bridge, and commands that
+// run off the user-interface thread.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { By } from "selenium-webdriver";
+import {
+  caretToEnd,
+  clickDialogButton,
+  dialog,
+  editorText,
+  typeKeys,
+  waitForDialog,
+  waitForTabCount,
+} from "./documents_page";
+import { scrollToText, waitForEditor } from "./editor_page";
 import { launchApp, makeTempDir, quitAll, sleep, type App } from "./harness";
-import { windowGeometry, windowName } from "./x11";
+import { clickAt, focusWindow, pressKeys, programWindows, windowGeometry, windowName } from "./x11";
 
 afterEach(quitAll);
 
@@ -114,7 +126,8 @@ describe("the bridge", () => {
     const text = "# 見出し\r\n本文 😀🎌 \"引用\" \\ </script>\r\n最後の行";
     expect(await app.invoke("write_file", { path, content: text })).toEqual({ ok: true, value: null });
     expect(readFileSync(path, "utf8")).toBe(text);
-    expect(await app.invoke("read_file", { path })).toEqual({
+    // The record may say more about the file (its stamp); these three are the text.
+    expect(await app.invoke("read_file", { path })).toMatchObject({
       ok: true,
       value: { content: text.replaceAll("\r\n", "\n"), encoding: "utf-8", eol: "crlf" },
     });
@@ -181,12 +194,37 @@ describe("closing the window", () => {
   test.each([
     ["the page agrees", "return true;"],
     ["the page's handler throws", "throw new Error('broken');"],
-    ["the page never answers", "return new Promise(() => {});"],
   ])("closes when %s", async (_, body) => {
     const app = await launchApp();
     await setCloseAnswer(app, body);
     await app.requestClose();
     await app.waitForExit(6_000);
+  });
+
+  test("a page that does not answer in time: the user is asked; 待つ keeps the window, 閉じる closes it", async () => {
+    const app = await launchApp();
+    await setCloseAnswer(app, "return new Promise(() => {});");
+    await app.requestClose();
+    const question = await app.dialogWindow(6_000);
+    await app.waitForLog("[host] the page did not answer the close request in time; asking the user");
+    expect(await windowName(question)).toBe("Velora MD が応答していません");
+    await sleep(300); // mapped and drawn
+    await app.screenshotDisplay("host-close-not-responding");
+
+    await focusWindow(question);
+    await pressKeys("Return"); // the default answer: 待つ
+    await app.waitForLog("[host] the user chose to wait");
+    await sleep(500);
+    expect(await app.programRunning()).toBe(true);
+    expect(await programWindows()).toEqual([await app.mainWindow()]);
+
+    // Asked again at once: the page is known to be late.
+    await app.requestClose();
+    const again = await app.dialogWindow(3_000);
+    await focusWindow(again);
+    await pressKeys("Tab", "Return"); // 閉じる
+    await app.waitForLog("[host] the user chose to close");
+    await app.waitForExit(5_000);
   });
 
   test("closes at once when the web process has died", async () => {
@@ -248,5 +286,219 @@ describe("native file dialogs", () => {
     const cancelled = app.invoke("plugin:dialog|save", { options: { title: "名前を付けて保存", defaultPath: "無題.md" } });
     await app.answerFileDialog(null);
     expect(await cancelled).toEqual({ ok: true, value: null });
+  });
+});
+
+describe("the page cannot be lost", () => {
+  test("the context menu offers editing only: no reload, back, forward or stop", async () => {
+    const app = await launchApp();
+    await waitForEditor(app);
+    const main = await app.mainWindow();
+    const line = await app.driver.executeScript<{ x: number; y: number }>(`
+      const box = document.querySelector(".cm-line").getBoundingClientRect();
+      return { x: Math.round(box.left + 20), y: Math.round(box.top + box.height / 2) };`);
+    await clickAt(main, line.x, line.y, 3);
+    const inEditor = await app.waitForLog(/\[host\] context menu: .*copy.*\n/);
+    await sleep(300);
+    await app.screenshotDisplay("host-context-menu-editor");
+    await pressKeys("Escape");
+    // A blank spot of the status bar: the engine's menu there is back,
+    // forward, stop and reload, and none of it is shown.
+    await clickAt(main, 600, 712, 3);
+    const blank = await app.waitForLog("[host] context menu: (none)");
+    expect(blank).toMatch(/context menu: \(none\); removed: .*reload/);
+
+    const offered = [...(inEditor + blank).matchAll(/\[host\] context menu: (.*); removed/g)].map((m) => m[1]);
+    for (const menu of offered) expect(menu).not.toMatch(/reload|go-back|go-forward|stop|inspect/);
+  });
+
+  test("no key reloads the page", async () => {
+    const app = await launchApp();
+    await waitForEditor(app);
+    await app.driver.executeScript("window.__sameDocument = true;");
+    await focusWindow(await app.mainWindow());
+    for (const keys of ["F5", "ctrl+r", "ctrl+shift+r", "shift+F5", "ctrl+F5"]) {
+      await pressKeys(keys);
+      await sleep(500);
+      expect(await app.driver.executeScript("return window.__sameDocument === true"), keys).toBe(true);
+    }
+    expect(app.log()).not.toContain("leaving the page");
+  });
+
+  // Without unsaved work the page agrees and the reload goes ahead (see "an
+  // answer whose page has gone away" below).
+  test("a reload asks the page first: with unsaved work the page asks the user and stays", async () => {
+    const path = join(files, "再読み込み.md");
+    writeFileSync(path, "# 再読み込み\n");
+    const app = await launchApp({ args: [path] });
+    await waitForTabCount(app, 1);
+    await caretToEnd(app);
+    await typeKeys(app, "保存していない行");
+    await app.driver.executeScript("window.__sameDocument = true; location.reload();");
+    await waitForDialog(app, "未保存の変更があります");
+    await app.waitForLog("[host] stayed on the page instead of loading velora://app/");
+    await app.screenshot("host-reload-with-unsaved-work");
+    expect(await app.driver.executeScript("return window.__sameDocument === true")).toBe(true);
+    expect(await editorText(app)).toContain("保存していない行");
+    await clickDialogButton(app, "キャンセル");
+    expect(await dialog(app)).toBeNull();
+    expect(await app.programRunning()).toBe(true);
+  });
+});
+
+describe("the locked page", () => {
+  test("has a Content-Security-Policy: eval throws, a local server is never reached, the page still works", async () => {
+    let visits = 0;
+    const server = createServer((_, response) => {
+      visits += 1;
+      response.end("reached");
+    });
+    await new Promise<void>((done) => server.listen(0, "127.0.0.1", () => done()));
+    const { port } = server.address() as { port: number };
+    try {
+      const app = await launchApp();
+      await waitForEditor(app);
+      const probe = await app.driver.executeAsyncScript<Record<string, unknown>>(`
+        const done = arguments[arguments.length - 1];
+        const outcome = (run) => { try { return "ran: " + run(); } catch (error) { return error.name; } };
+        const result = {
+          eval: outcome(() => eval("1 + 1")),
+          functionConstructor: outcome(() => new Function("return 2")()),
+          editorStyled: getComputedStyle(document.querySelector(".cm-content")).whiteSpace,
+          sheetsLoaded: [...document.styleSheets].every((sheet) => sheet.cssRules.length > 0),
+        };
+        const attempt = (promise) => promise.then((r) => "status " + r.status, (e) => String(e));
+        Promise.all([
+          attempt(fetch("http://127.0.0.1:${port}/")),
+          attempt(fetch("/")),
+          fetch("/").then((r) => r.headers.get("content-security-policy")),
+          new Promise((resolve) => {
+            const picture = new Image();
+            picture.onload = () => resolve(picture.naturalWidth);
+            picture.onerror = () => resolve("failed");
+            picture.src = "/sample.svg";
+          }),
+        ]).then(([local, own, policy, picture]) => done({ ...result, local, own, policy, picture }));`);
+      expect(probe).toMatchObject({
+        eval: "EvalError",
+        functionConstructor: "EvalError",
+        editorStyled: "break-spaces",
+        sheetsLoaded: true,
+        local: expect.stringMatching(/TypeError/),
+        own: "status 200",
+        policy: expect.stringContaining("script-src 'self'"),
+      });
+      expect(probe.picture).toBeGreaterThan(0);
+      expect(visits).toBe(0);
+
+      // The sample document's picture, drawn under the policy.
+      await scrollToText(app, "sample.svg");
+      await app.driver.wait(
+        () => app.driver.executeScript<boolean>(
+          `return [...document.querySelectorAll(".cm-content img")].some((i) => i.src.endsWith("/sample.svg") && i.naturalWidth > 0);`,
+        ),
+        10_000,
+        "the sample picture was never drawn",
+      );
+      await app.screenshot("host-page-under-csp");
+    } finally {
+      server.close();
+    }
+  });
+
+  test("the bridge answers only the app's top frame", async () => {
+    const app = await launchApp();
+    const outcome = await app.driver.executeAsyncScript<Record<string, string>>(`
+      const done = arguments[arguments.length - 1];
+      const blank = document.createElement("iframe");
+      document.body.appendChild(blank);
+      const app = document.createElement("iframe");
+      app.src = "velora://app/index.html";
+      document.body.appendChild(app);
+      const post = (frame) => frame.contentWindow.webkit.messageHandlers.velora
+        .postMessage({ command: "take_startup_open_path" })
+        .then((value) => "answered " + JSON.stringify(value), (error) => error.message);
+      post(blank)
+        .then((blankAnswer) => new Promise((resolve) => setTimeout(() => resolve(blankAnswer), 1000)))
+        .then((blankAnswer) => done({ blank: blankAnswer, appFrame: app.contentWindow.location.href }));`);
+    expect(outcome).toEqual({
+      blank: "bridge message refused: it does not come from the app's top frame",
+      // The policy lets no frame load: an app frame stays empty.
+      appFrame: "about:blank",
+    });
+    await app.waitForLog("[host] refused a message to velora from outside the app's top frame");
+    // The top frame still gets its answers.
+    expect(await app.invoke("take_startup_open_path")).toMatchObject({ ok: true });
+  });
+});
+
+describe("commands off the user-interface thread", () => {
+  // Starts a read the test seam holds, without waiting for it.
+  async function startHeldRead(app: App, path: string): Promise<void> {
+    await app.driver.executeScript(
+      `window.__held = null;
+       window.veloraInvoke("read_file", { path: arguments[0] }).then(
+         (value) => { window.__held = { value }; },
+         (error) => { window.__held = { error }; });`,
+      path,
+    );
+    await app.waitForLog(`[host] holding read_file of ${path}`);
+  }
+
+  function heldFiles(name: string): { path: string; gate: string } {
+    const path = join(files, name);
+    writeFileSync(path, "# 保留\n");
+    writeFileSync(`${path}.hold`, "");
+    return { path, gate: `${path}.hold` };
+  }
+
+  test("the window keeps answering, resizing and drawing while a read is held", async () => {
+    const { path, gate } = heldFiles("保留中.md");
+    const app = await launchApp({ env: { VELORA_E2E_HOLD_PATH: path } });
+    await startHeldRead(app, path);
+
+    expect(await app.driver.getTitle()).toContain("Velora MD");
+    const window = app.driver.manage().window();
+    await window.setRect({ width: 900, height: 650 });
+    await sleep(300);
+    expect(await windowGeometry(await app.mainWindow())).toEqual({ width: 900, height: 650 });
+    await app.screenshot("host-window-while-a-command-is-held");
+    // Other commands go ahead meanwhile.
+    expect(await app.invoke("list_workspace", { rootPath: files })).toMatchObject({ ok: true });
+    expect(await app.driver.executeScript("return window.__held")).toBeNull();
+
+    rmSync(gate);
+    await app.driver.wait(() => app.driver.executeScript("return window.__held !== null"), 10_000);
+    expect(await app.driver.executeScript("return window.__held")).toMatchObject({
+      value: { content: "# 保留\n", encoding: "utf-8", eol: "lf" },
+    });
+  });
+
+  test("an answer whose page has gone away is dropped; the program carries on", async () => {
+    const { path, gate } = heldFiles("消えるページ.md");
+    const app = await launchApp({ env: { VELORA_E2E_HOLD_PATH: path } });
+    await startHeldRead(app, path);
+    await app.driver.executeScript("window.__sameDocument = true; location.reload();");
+    await app.waitForLog("[host] leaving the page for velora://app/");
+    const reloaded = "return window.__sameDocument === undefined && typeof window.veloraInvoke === 'function';";
+    await app.driver.wait(() => app.driver.executeScript(reloaded).catch(() => false), 20_000, "no page came back");
+
+    rmSync(gate);
+    await app.waitForLog(`[host] released read_file of ${path}`);
+    await sleep(500);
+    expect(await app.programRunning()).toBe(true);
+    expect(await app.invoke("read_file", { path })).toMatchObject({ ok: true });
+  });
+
+  test("a close request is answered while a command is held; the program ends when the command does", async () => {
+    const { path, gate } = heldFiles("閉じる間.md");
+    const app = await launchApp({ env: { VELORA_E2E_HOLD_PATH: path } });
+    await startHeldRead(app, path);
+    await app.requestClose();
+    await app.waitForLog("[host] waiting for 1 worker thread(s) to finish their commands");
+    expect(await programWindows()).toEqual([]);
+    expect(await app.programRunning()).toBe(true);
+    rmSync(gate);
+    await app.waitForExit(5_000);
   });
 });

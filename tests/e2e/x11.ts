@@ -1,6 +1,7 @@
 // The program's X11 windows as the X server sees them (the tests run under
 // Xvfb with no window manager): lookup, title, inner geometry, a window
-// manager's close request, and keyboard input for native dialogs.
+// manager's close request, mouse clicks, and keyboard input for native
+// dialogs.
 import { execFile, spawn } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -41,6 +42,11 @@ export async function windowGeometry(id: string): Promise<WindowGeometry> {
 // What a window manager sends when the user clicks the close button.
 export async function requestClose(id: string): Promise<void> {
   await run("python3", [join(here, "x11_close_request.py"), id]);
+}
+
+// A mouse click at a point inside the window (button 3: the context menu).
+export async function clickAt(id: string, x: number, y: number, button = 1): Promise<void> {
+  await run("xdotool", ["mousemove", "--window", id, String(x), String(y), "click", String(button)]);
 }
 
 export async function focusWindow(id: string): Promise<void> {
