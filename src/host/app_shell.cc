@@ -3,7 +3,23 @@
 #include "host/bridge_request.h"
 #include "host/command_router.h"
 
+#include <optional>
+
 namespace velora {
+namespace {
+
+std::optional<std::vector<std::string>> watched_paths(const nlohmann::json& args) {
+  const auto paths = args.find("paths");
+  if (paths == args.end() || !paths->is_array()) return std::nullopt;
+  std::vector<std::string> list;
+  for (const auto& path : *paths) {
+    if (!path.is_string()) return std::nullopt;
+    list.push_back(path.get<std::string>());
+  }
+  return list;
+}
+
+}  // namespace
 
 AppShell::AppShell(CommandRouter& router, MainLoopPoster& main_loop, CommandDispatcher::BeforeRun before_run)
     : commands_(std::make_unique<CommandDispatcher>(router, main_loop, std::move(before_run))) {}
@@ -37,6 +53,16 @@ void AppShell::handle_bridge_message(std::string_view message_json, std::unique_
       const FileDialogKind kind =
           request.route == BridgeRoute::kOpenDialog ? FileDialogKind::kOpen : FileDialogKind::kSave;
       show_file_dialog_impl(kind, std::move(parsed.options), std::move(reply));
+      return;
+    }
+    case BridgeRoute::kWatchFiles: {
+      const auto paths = watched_paths(request.args);
+      if (!paths) {
+        reply->reject("invalid args `paths` for command `watch_files`: expected a list of strings");
+        return;
+      }
+      watch_files_impl(*paths);
+      reply->resolve("null");
       return;
     }
     case BridgeRoute::kRefused:

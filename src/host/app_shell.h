@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ class AppShell {
   // once the user is done.
   virtual void show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
                                      std::unique_ptr<BridgeReply> reply) = 0;
+  // Watches exactly these files from now on; the back end tells the page
+  // through `window.__veloraFilesChanged(paths)` when any of them changes,
+  // is removed or is replaced.
+  virtual void watch_files_impl(const std::vector<std::string>& paths) = 0;
 
   // Waits for the commands still running and drops their pending answers;
   // later messages are refused. A back end calls it before its web view goes

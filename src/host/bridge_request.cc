@@ -21,6 +21,7 @@ BridgeRoute route_for(std::string_view command) {
   if (CommandRouter::is_host_command(command)) return BridgeRoute::kHostCommand;
   if (command == kOpenDialogCommand) return BridgeRoute::kOpenDialog;
   if (command == kSaveDialogCommand) return BridgeRoute::kSaveDialog;
+  if (command == kWatchFilesCommand) return BridgeRoute::kWatchFiles;
   return BridgeRoute::kRefused;
 }
 

@@ -12,6 +12,7 @@ enum class BridgeRoute {
   kHostCommand,  // one of the four host commands, for CommandRouter
   kOpenDialog,   // "plugin:dialog|open"
   kSaveDialog,   // "plugin:dialog|save"
+  kWatchFiles,   // "watch_files": the window's own file watcher, on the main thread
   kRefused,      // anything else, or a malformed message
 };
 
@@ -27,6 +28,7 @@ struct BridgeRequest {
 
 inline constexpr std::string_view kOpenDialogCommand = "plugin:dialog|open";
 inline constexpr std::string_view kSaveDialogCommand = "plugin:dialog|save";
+inline constexpr std::string_view kWatchFilesCommand = "watch_files";
 
 // `message_json` is the JSON text of the posted value. Never throws.
 BridgeRequest classify_bridge_message(std::string_view message_json) noexcept;

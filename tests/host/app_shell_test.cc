@@ -58,6 +58,7 @@ class RecordingShell final : public AppShell {
   using AppShell::AppShell;
   std::vector<ShownDialog> dialogs;
   std::vector<std::unique_ptr<BridgeReply>> open_replies;
+  std::vector<std::vector<std::string>> watched;
 
  protected:
   std::string run_impl() override { return {}; }
@@ -66,6 +67,7 @@ class RecordingShell final : public AppShell {
     dialogs.push_back({kind, std::move(options)});
     open_replies.push_back(std::move(reply));
   }
+  void watch_files_impl(const std::vector<std::string>& paths) override { watched.push_back(paths); }
 };
 
 class AppShellTest : public ::testing::Test {
@@ -127,6 +129,17 @@ TEST_F(AppShellTest, DialogsGetTheirOptionsAndAnswerLater) {
   EXPECT_EQ(shell_.dialogs[1].kind, FileDialogKind::kSave);
   EXPECT_EQ(shell_.dialogs[1].options.default_path, "無題.md");
   ASSERT_EQ(shell_.dialogs[1].options.filters.size(), 1u);
+}
+
+TEST_F(AppShellTest, WatchFilesReplacesTheWatchedSetOnTheMainThread) {
+  const Answer first = send(R"({"command":"watch_files","args":{"paths":["/n/a.md","/n/メモ.md"]}})");
+  const Answer second = send(R"({"command":"watch_files","args":{"paths":[]}})");
+  const Answer bad = send(R"({"command":"watch_files","args":{"paths":["/n/a.md",1]}})");
+  EXPECT_EQ(first.resolved_json, "null");
+  EXPECT_EQ(second.resolved_json, "null");
+  EXPECT_EQ(bad.rejected_text, "invalid args `paths` for command `watch_files`: expected a list of strings");
+  EXPECT_EQ(shell_.watched,
+            (std::vector<std::vector<std::string>>{{"/n/a.md", "/n/メモ.md"}, std::vector<std::string>{}}));
 }
 
 TEST_F(AppShellTest, RefusedCallsShowNoDialogAndRunNoCommand) {

@@ -4,6 +4,7 @@
 
 #include "host/app_identity.h"
 #include "host/command_hold.h"
+#include "host/gtk/compat.h"
 #include "host/gtk/glib_main_loop.h"
 #include "host/platform_shell.h"
 
@@ -21,6 +22,11 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
       navigation_(window_.view(), window_.window(), automated, [this] { return close_.page_loaded(); }),
       context_menu_(window_.view(), automated),
       automation_(automated ? std::make_unique<AutomationLink>(session_.context(), window_.view()) : nullptr),
+      files_([this](const std::vector<std::string>& paths) {
+        // The page decides what happened by the files' stamps.
+        gtk_compat::call_function_with_texts(window_.view(), "window.__veloraFilesChanged?.(paths);", "paths",
+                                             paths);
+      }),
       window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
 
 GtkAppShell::~GtkAppShell() {
@@ -48,6 +54,8 @@ void GtkAppShell::show_file_dialog_impl(FileDialogKind kind, FileDialogOptions o
   dialog_ = std::make_unique<NativeFileDialog>(window_.window(), kind, options, std::move(reply));
   dialog_->show();
 }
+
+void GtkAppShell::watch_files_impl(const std::vector<std::string>& paths) { files_.watch(paths); }
 
 void GtkAppShell::on_window_destroyed(GtkWidget*, gpointer self) {
   if (static_cast<GtkAppShell*>(self)->running_) gtk_main_quit();

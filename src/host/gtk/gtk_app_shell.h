@@ -11,6 +11,7 @@
 #include "host/gtk/automation_link.h"
 #include "host/gtk/close_negotiator.h"
 #include "host/gtk/context_menu_filter.h"
+#include "host/gtk/file_watcher.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/native_file_dialog.h"
 #include "host/gtk/navigation_guard.h"
@@ -30,6 +31,7 @@ class GtkAppShell final : public AppShell {
   std::string run_impl() override;
   void show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
                              std::unique_ptr<BridgeReply> reply) override;
+  void watch_files_impl(const std::vector<std::string>& paths) override;
 
  private:
   static void on_window_destroyed(GtkWidget*, gpointer self);
@@ -42,6 +44,7 @@ class GtkAppShell final : public AppShell {
   ContextMenuFilter context_menu_;
   std::unique_ptr<AutomationLink> automation_;
   std::unique_ptr<NativeFileDialog> dialog_;
+  FileWatcher files_;
   SignalConnection window_destroyed_;
   bool running_ = false;
 };
