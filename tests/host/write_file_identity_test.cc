@@ -233,9 +233,13 @@ constexpr uid_t kWriter = 65534;        // nobody
 constexpr gid_t kWritersGroup = 65534;  // nogroup
 constexpr gid_t kSharedGroup = 100;     // users
 
+constexpr const char* kCannotSwitch = "could not become the other user";
+
 // Runs write_file in a child process that has given up root for `user`, with
 // `group` and the supplementary `groups` (the calls `setpriv --reuid --regid
-// --groups` makes). Answers the save's error text, "" on success.
+// --groups` makes). Answers the save's error text, "" on success, or
+// kCannotSwitch when the system does not know those ids (a user namespace
+// that maps only a few).
 std::string write_file_as(uid_t user, gid_t group, const std::vector<gid_t>& groups, const std::string& path,
                           const std::string& content) {
   int answer_pipe[2];
@@ -246,7 +250,7 @@ std::string write_file_as(uid_t user, gid_t group, const std::vector<gid_t>& gro
     std::string answer;
     if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(group, group, group) != 0 ||
         ::setresuid(user, user, user) != 0) {
-      answer = "could not become the other user";
+      answer = kCannotSwitch;
     } else if (const auto error = write_file(system_file_system(), path, content)) {
       answer = error->text();
     }
@@ -288,14 +292,16 @@ TEST(WriteFileIdentityTest, SharedFilesSavedByAnotherUserKeepOwnerAndGroup) {
     TempFolder folder;
     ::chmod(folder.path().c_str(), 0755);
     const std::string shared = folder.make_folder("shared");
-    ASSERT_EQ(::chown(shared.c_str(), 0, kSharedGroup), 0);
+    if (::chown(shared.c_str(), 0, kSharedGroup) != 0) GTEST_SKIP() << "group 100 is not known here";
     ::chmod(shared.c_str(), 0775);
     const std::string path = folder.write("shared/a.md", "old content");
-    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    if (::chown(path.c_str(), c.owner, c.group) != 0) GTEST_SKIP() << "user 65534 or group 100 is not known here";
     ::chmod(path.c_str(), c.mode);
     const ino_t inode = link_status_of(path).st_ino;
 
-    EXPECT_EQ(write_file_as(kWriter, kWritersGroup, {kSharedGroup}, path, "new"), c.error);
+    const std::string answer = write_file_as(kWriter, kWritersGroup, {kSharedGroup}, path, "new");
+    if (answer == kCannotSwitch) GTEST_SKIP() << "cannot switch to user 65534 here";
+    EXPECT_EQ(answer, c.error);
 
     const struct stat after = link_status_of(path);
     EXPECT_EQ(read_bytes(path), *c.error == '\0' ? "new" : "old content");
@@ -380,7 +386,8 @@ TEST(WriteFileInPlaceTest, IdentityTheNewFileCannotTakeMeansInPlace) {
     SCOPED_TRACE(std::string(c.text) + " errno " + std::to_string(c.error));
     TempFolder folder;
     const std::string path = folder.write("a.md", "old");
-    ASSERT_EQ(::chown(path.c_str(), 0, kSharedGroup), 0);  // not the group a new file gets
+    // Not the group a new file gets.
+    if (::chown(path.c_str(), 0, kSharedGroup) != 0) GTEST_SKIP() << "group 100 is not known here";
     const ino_t inode = link_status_of(path).st_ino;
     FaultyFileSystem fs(c.step, c.error);
     const auto error = write_file(fs, path, "new");
