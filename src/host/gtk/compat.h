@@ -6,7 +6,6 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
-#include <vector>
 
 #if !WEBKIT_CHECK_VERSION(2, 40, 0)
 #error "Velora MD needs WebKitGTK 2.40 or newer: the page bridge uses script message replies."
@@ -27,16 +26,13 @@ inline void call_async_function(WebKitWebView* view, const char* body, GCancella
                                                  data);
 }
 
-// Calls `body` in the page with one argument, a list of texts named `name`;
-// nothing waits for the result.
-inline void call_function_with_texts(WebKitWebView* view, const char* body, const char* name,
-                                     const std::vector<std::string>& texts) {
-  GVariantBuilder list;
-  g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
-  for (const std::string& text : texts) g_variant_builder_add(&list, "s", text.c_str());
+// Calls `body` in the page with one text argument named `name`; nothing
+// waits for the result. (WebKit takes plain values as arguments: a list
+// travels as its JSON text.)
+inline void call_function_with_text(WebKitWebView* view, const char* body, const char* name, const std::string& text) {
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&arguments, "{sv}", name, g_variant_builder_end(&list));
+  g_variant_builder_add(&arguments, "{sv}", name, g_variant_new_string(text.c_str()));
   webkit_web_view_call_async_javascript_function(view, body, -1, g_variant_builder_end(&arguments), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host/app_identity.h"
 #include "host/command_hold.h"
 #include "host/gtk/compat.h"
@@ -24,8 +26,9 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
       automation_(automated ? std::make_unique<AutomationLink>(session_.context(), window_.view()) : nullptr),
       files_([this](const std::vector<std::string>& paths) {
         // The page decides what happened by the files' stamps.
-        gtk_compat::call_function_with_texts(window_.view(), "window.__veloraFilesChanged?.(paths);", "paths",
-                                             paths);
+        gtk_compat::call_function_with_text(window_.view(), "window.__veloraFilesChanged?.(JSON.parse(paths));",
+                                            "paths",
+                                            nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       }),
       window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
 
