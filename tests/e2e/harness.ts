@@ -41,8 +41,9 @@ const QUIT_TIMEOUT_MS = 10_000;
 export interface LaunchOptions {
   // Command-line arguments for the program (e.g. a file to open at start-up).
   args?: string[];
-  // XDG_DATA_HOME of the program; the web view's storage lives under it.
-  // Pass the same folder to two launches to check what survives a restart.
+  // XDG_DATA_HOME of the program; the web view's storage lives under it,
+  // and the program's state folder (XDG_STATE_HOME) too, in ".state". Pass
+  // the same folder to two launches to check what survives a restart.
   // When omitted a fresh folder is made and removed again by quit().
   dataDir?: string;
   // Extra environment for the driver and the program.
@@ -332,6 +333,9 @@ async function startDriver(dataDir: string, extraEnv: Record<string, string>): P
         XDG_DATA_HOME: dataDir,
         XDG_CACHE_HOME: join(dataDir, ".cache"),
         XDG_CONFIG_HOME: join(dataDir, ".config"),
+        // Recovery copies and the session record: one launch's leftovers
+        // must not turn up in the next test's window.
+        XDG_STATE_HOME: join(dataDir, ".state"),
         ...extraEnv,
       },
     });
