@@ -495,7 +495,8 @@ describe("commands off the user-interface thread", () => {
     const app = await launchApp({ env: { VELORA_E2E_HOLD_PATH: path } });
     await startHeldRead(app, path);
     await app.requestClose();
-    await app.waitForLog("[host] waiting for 1 worker thread(s) to finish their commands");
+    // The held read, and whatever the page still wrote as the window closed.
+    await app.waitForLog(/\[host\] waiting for \d+ worker thread\(s\) to finish their commands/);
     expect(await programWindows()).toEqual([]);
     expect(await app.programRunning()).toBe(true);
     rmSync(gate);
