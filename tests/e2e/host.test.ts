@@ -203,9 +203,12 @@ describe("closing the window", () => {
 
   test("a page that does not answer in time: the user is asked; 待つ keeps the window, 閉じる closes it", async () => {
     const app = await launchApp();
-    await setCloseAnswer(app, "return new Promise(() => {});");
+    // A busy page: the answer stays pending. The promise is kept reachable,
+    // as a page waiting on its own dialog keeps it; one nobody references is
+    // collected, and WebKit then reports the call as failed.
+    await setCloseAnswer(app, "window.__pendingAnswer = new Promise(() => {}); return window.__pendingAnswer;");
     await app.requestClose();
-    const question = await app.dialogWindow(6_000);
+    const question = await app.dialogWindow(15_000); // 2 s of waiting, then the dialog: slower on a busy machine
     await app.waitForLog("[host] the page did not answer the close request in time; asking the user");
     expect(await windowName(question)).toBe("Velora MD が応答していません");
     await sleep(300); // mapped and drawn
