@@ -12,7 +12,7 @@ import { patchTabDocument } from "../tabs/tab_operations";
 import { TabStore } from "../tabs/tab_store";
 import { textReplacement } from "./text_replacement";
 
-// The reload's transaction spec: its own undo step, never merged with typing.
+// What the reload dispatches: its own undo step, never merged with typing.
 function reloadSpec(state: EditorState, body: string) {
   const change = textReplacement(state.doc.toString(), body);
   return {
