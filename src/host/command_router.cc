@@ -6,6 +6,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "host/argument_refusal.h"
 #include "host/file_commands.h"
 #include "host/file_system.h"
 #include "host/file_stamp.h"
@@ -56,7 +57,7 @@ const std::string* string_argument(const nlohmann::json& record, std::string_vie
   } else {
     return found->get_ptr<const std::string*>();
   }
-  refusal = "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + problem;
+  refusal = argument_refusal(command, key, problem);
   return nullptr;
 }
 

@@ -2,14 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/argument_refusal.h"
 #include "host/legacy_encoding.h"
 
 namespace velora {
 namespace {
 
-std::string refusal(const char* key, const char* problem) {
-  return "invalid args `" + std::string(key) + "` for command `save_file`: " + problem;
-}
+std::string refusal(const char* key, const char* problem) { return argument_refusal("save_file", key, problem); }
 
 std::optional<std::string> optional_text(const nlohmann::json& args, const char* key, std::string* error) {
   const auto found = args.find(key);
