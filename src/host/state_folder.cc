@@ -11,6 +11,7 @@
 #include "host/file_commands.h"
 #include "host/file_system.h"
 #include "host/path_text.h"
+#include "host/whole_file_read.h"
 
 namespace velora {
 namespace {
@@ -82,9 +83,11 @@ HostResult<std::optional<std::string>> StateFolder::read(FileSystem& fs, std::st
   const std::string path = path_join(root_, name);
   FileStatus status;
   if (fs.stat(path, &status) != 0) return std::optional<std::string>();
-  std::string bytes;
-  if (const int error = fs.read_whole_file(path, &bytes); error != 0) return HostError::from_errno(error);
-  return std::optional<std::string>(std::move(bytes));
+  // Read as documents are: something put there that is not a regular file
+  // is refused at once, never waited on.
+  auto bytes = read_whole_regular_file(fs, path);
+  if (!bytes.ok()) return bytes.error();
+  return std::optional<std::string>(std::move(bytes.value()));
 }
 
 std::optional<HostError> StateFolder::write(FileSystem& fs, std::string_view name, std::string_view content) const {
