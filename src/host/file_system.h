@@ -64,10 +64,6 @@ class FileSystem {
   // device opens at once, so the caller can look at `status` and refuse it.
   // Blocking reads are restored on the handle before it is returned.
   virtual int open_for_read(const std::string& path, FileHandle* handle) = 0;
-  // The whole file as bytes (open, read to the end, close). It waits like a
-  // plain read: a caller that may meet a FIFO or a device uses
-  // read_whole_regular_file (whole_file_read.h) instead.
-  virtual int read_whole_file(const std::string& path, std::string* bytes) = 0;
   // Metadata of an open file.
   virtual int status(FileHandle handle, FileStatus* status) = 0;
   // Everything from the current position to the end.
@@ -115,7 +111,6 @@ class SystemFileSystem : public FileSystem {
   int check_write_access(const std::string& path) override;
   std::size_t max_name_length(const std::string& folder) override;
   int open_for_read(const std::string& path, FileHandle* handle) override;
-  int read_whole_file(const std::string& path, std::string* bytes) override;
   int status(FileHandle handle, FileStatus* status) override;
   int read_to_end(FileHandle handle, std::string* bytes) override;
   int open_for_write(const std::string& path, FileHandle* handle) override;

@@ -178,15 +178,6 @@ int SystemFileSystem::open_for_read(const std::string& path, FileHandle* handle)
   return 0;
 }
 
-int SystemFileSystem::read_whole_file(const std::string& path, std::string* bytes) {
-  if (has_nul(path)) return EINVAL;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = read_all(fd, bytes);
-  ::close(fd);
-  return error;
-}
-
 int SystemFileSystem::status(FileHandle handle, FileStatus* status) {
   struct stat st;
   if (::fstat(handle, &st) != 0) return errno;
