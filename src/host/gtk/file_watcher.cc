@@ -43,7 +43,7 @@ void FileWatcher::watch(const std::vector<std::string>& paths) {
 }
 
 void FileWatcher::on_monitor_event(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
-  // Opening a file for reading touches nothing worth telling.
+  // An unmount says nothing about the file itself; the next focus check will.
   if (event == G_FILE_MONITOR_EVENT_PRE_UNMOUNT || event == G_FILE_MONITOR_EVENT_UNMOUNTED) return;
   auto* watch = static_cast<Watch*>(data);
   watch->watcher.note_change(watch->path);
