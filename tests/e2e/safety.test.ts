@@ -185,6 +185,9 @@ describe("crash and restart", () => {
     await caretToEnd(app);
     await pressCtrl(app, "s");
     await waitForFile(path, (b) => b.toString() === "# A\n失いたくない文章");
+    // The file is on disk before the page has the host's answer: the mark
+    // goes a moment later.
+    await waitUntil(app, `return !document.querySelector(".tabbar .tab")?.textContent?.includes("●");`, "mark stays");
     expect(await tabs(app)).toEqual([{ name: "a.md", active: true }]);
   });
 
