@@ -104,8 +104,15 @@ const tables = {
   // The editor measures each line and block by its box, margins left out, so
   // the space around a drawn table is padding (the wrap draws nothing of its
   // own); a margin would shift every position below it.
-  ".cm-velora-table-widget-wrap": { display: "block", padding: "0.6em 0", cursor: "pointer" },
+  // A table wider than the text column scrolls sideways inside its wrap.
+  ".cm-velora-table-widget-wrap": { display: "block", padding: "0.6em 0", cursor: "pointer", overflowX: "auto" },
+  // Cells wrap like prose, between words and between CJK characters, never
+  // inside a word: the editor's own lines may break anywhere, which would
+  // let the columns shrink to a letter each.
   ".cm-velora-table-widget": {
+    whiteSpace: "normal",
+    wordBreak: "normal",
+    overflowWrap: "normal",
     borderCollapse: "collapse",
     width: "100%",
     fontSize: "var(--fs-table)",

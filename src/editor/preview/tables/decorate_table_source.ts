@@ -2,6 +2,7 @@ import type { EditorState } from "@codemirror/state";
 import { Decoration } from "@codemirror/view";
 import type { SyntaxNode } from "@lezer/common";
 import { type DecorationCollector, markDim } from "../live_layer";
+import { dividingPipes } from "./parse_table";
 
 const rowLines: Record<string, Decoration> = {
   TableHeader: Decoration.line({ class: "cm-velora-table-row cm-velora-table-header" }),
@@ -9,7 +10,10 @@ const rowLines: Record<string, Decoration> = {
   TableRow: Decoration.line({ class: "cm-velora-table-row" }),
 };
 
-/** A table shown as text: a class on each row's line and every pipe dimmed. */
+/**
+ * A table shown as text: a class on each row's line and every dividing pipe
+ * dimmed (an escaped pipe is cell text and keeps its colour).
+ */
 export function decorateTableSource(out: DecorationCollector, state: EditorState, table: SyntaxNode): void {
   const styledLines = new Set<number>();
   for (let row = table.firstChild; row; row = row.nextSibling) {
@@ -20,8 +24,7 @@ export function decorateTableSource(out: DecorationCollector, state: EditorState
       styledLines.add(lineStart);
       out.addLine(lineStart, style);
     }
-    const text = state.sliceDoc(row.from, row.to);
-    for (let i = text.indexOf("|"); i >= 0; i = text.indexOf("|", i + 1)) {
+    for (const i of dividingPipes(state.sliceDoc(row.from, row.to))) {
       out.add(row.from + i, row.from + i + 1, markDim);
     }
   }

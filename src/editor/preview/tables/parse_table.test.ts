@@ -7,7 +7,13 @@ describe("splitTableRow", () => {
     ["a | b", ["a", "b"]],
     ["  |a|  ", ["a"]],
     ["|a||b|", ["a", "", "b"]],
-    ["| a \\| b |", ["a \\", "b"]],
+    ["| a \\| b |", ["a | b"]],
+    ["| `a\\|b` | c |", ["`a|b`", "c"]],
+    ["| a \\\\| b |", ["a \\\\", "b"]],
+    ["| a \\* b | \\ |", ["a \\* b", "\\"]],
+    ["| a \\|", ["a |"]],
+    ["\\|", ["|"]],
+    ["|", [""]],
     ["no pipe", ["no pipe"]],
     ["||", [""]],
     ["| **b** | `c` |", ["**b**", "`c`"]],
@@ -38,6 +44,7 @@ describe("parseTable", () => {
     ["no delimiter row: generated headers", "a | b\nc | d", { headers: ["列1", "列2"], rows: [["a", "b"], ["c", "d"]] }],
     ["a second delimiter row", "|a|\n|-|\n|1|\n|:-:|\n|2|", { headers: ["a"], rows: [["1"], ["2"]] }],
     ["blank lines and CR LF", "|a|\r\n\r\n \t\r\n|-|\r\n|1|", { headers: ["a"], rows: [["1"]] }],
+    ["an escaped pipe in a cell", "| a \\| b | c |\n|---|---|\n| `x\\|y` | z |", { headers: ["a | b", "c"], rows: [["`x|y`", "z"]] }],
     ["a header alone", "|a|\n|-|", { headers: ["a"], rows: [] }],
   ])("%s", (_name, text, expected) => {
     expect(parseTable(text)).toEqual(expected);

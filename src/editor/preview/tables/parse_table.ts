@@ -4,12 +4,37 @@ export interface ParsedTable {
   readonly rows: readonly (readonly string[])[];
 }
 
-/** The cell texts of one row: every `|` divides, outer pipes optional. */
+/**
+ * Where the pipes that divide cells stand in a row's text. A backslash
+ * escapes the character after it, so `\|` never divides, inside a code span
+ * as well (the syntax tree splits rows the same way).
+ */
+export function dividingPipes(text: string): number[] {
+  const pipes: number[] = [];
+  for (let i = 0; i < text.length; i++) {
+    if (text[i] === "\\") i++;
+    else if (text[i] === "|") pipes.push(i);
+  }
+  return pipes;
+}
+
+/**
+ * The cell texts of one row: every dividing `|` divides, outer pipes
+ * optional. An escaped pipe is a literal "|" in its cell; any other
+ * backslash stays as typed, since cell text is plain.
+ */
 export function splitTableRow(line: string): string[] {
-  let text = line.trim();
-  if (text.startsWith("|")) text = text.slice(1);
-  if (text.endsWith("|")) text = text.slice(0, -1);
-  return text.split("|").map((cell) => cell.trim());
+  const text = line.trim();
+  const pipes = dividingPipes(text);
+  // A leading pipe opens the first cell and a trailing one closes the last.
+  const first = pipes[0] === 0 ? 1 : 0;
+  const last = pipes.length > first && pipes[pipes.length - 1] === text.length - 1 ? pipes.length - 1 : pipes.length;
+  const bounds = [first === 1 ? 0 : -1, ...pipes.slice(first, last), last < pipes.length ? text.length - 1 : text.length];
+  const cells: string[] = [];
+  for (let i = 1; i < bounds.length; i++) {
+    cells.push(text.slice(bounds[i - 1] + 1, bounds[i]).replaceAll("\\|", "|").trim());
+  }
+  return cells;
 }
 
 const delimiterCell = /^:?-+:?$/;

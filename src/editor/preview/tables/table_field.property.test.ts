@@ -28,7 +28,7 @@ function table(rnd: Random, prefix: string, firstPrefix = prefix): string {
   const cols = 1 + rnd.int(3);
   const row = (cell: string) => `| ${Array.from({ length: cols }, (_, i) => `${cell}${i}`).join(" | ")} |`;
   const lines = [firstPrefix + row("h"), prefix + `|${"---|".repeat(cols)}`];
-  for (let i = rnd.int(4); i > 0; i--) lines.push(prefix + row(rnd.pick(["a", "**b**", "`c`", ""])));
+  for (let i = rnd.int(4); i > 0; i--) lines.push(prefix + row(rnd.pick(["a", "**b**", "`c`", "", "d \\| e", "`f\\|g`"])));
   if (rnd.next() < 0.2) lines.push(prefix + "|---|");
   return lines.join("\n");
 }

@@ -51,6 +51,20 @@ describe("table decorations", () => {
     expect(tablesAt(`${text}\n\nz`, text.length + 2)).toEqual([expected]);
   });
 
+  it("keeps an escaped pipe as cell text: one cell drawn, the pipe not dimmed in the source", () => {
+    // "| a \\| b |" 0-10, "|---|" 11-16.
+    const text = "| a \\| b |\n|---|\n\nz";
+    expect(tablesAt(text, text.length)).toEqual(['0-16 table+0 {"headers":["a | b"],"rows":[]} block']);
+    expect(tablesAt(text, 0)).toEqual([
+      "0-0 cm-velora-table-row cm-velora-table-header",
+      `0-1 ${dim}`,
+      `9-10 ${dim}`,
+      "11-11 cm-velora-table-row cm-velora-table-delim",
+      `11-12 ${dim}`,
+      `15-16 ${dim}`,
+    ]);
+  });
+
   it("takes a caret on the indentation before the table for outside it", () => {
     expect(tablesAt("  | a |\n  |---|\n  | 1 |", 0)).toEqual(['0-23 table+2 {"headers":["a"],"rows":[["1"]]} block']);
   });
