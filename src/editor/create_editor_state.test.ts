@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { redo, undo } from "@codemirror/commands";
 import { deleteMarkupBackward, insertNewlineContinueMarkup } from "@codemirror/lang-markdown";
-import { ensureSyntaxTree } from "@codemirror/language";
+import { ensureSyntaxTree, syntaxTree } from "@codemirror/language";
 import { EditorSelection, type EditorState } from "@codemirror/state";
 import { EditorView, runScopeHandlers } from "@codemirror/view";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -162,15 +162,13 @@ describe("composition of a state", () => {
     expect(onChange).toHaveBeenCalledWith("abc");
   });
 
-  it("lists headings that the background parse reaches after the view is shown", async () => {
+  it("lists the headings of the whole text at once, however far the parser has got", () => {
     const filler = "本文の段落です。".repeat(40) + "\n\n";
-    const state = createEditorState("# First\n\n" + filler.repeat(60) + "## Last\n");
+    const state = createEditorState("# First\n\n" + filler.repeat(600) + "## Last\n");
     const view = new EditorView({ state, parent: document.body });
     refreshOutline(view);
-    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["First"]);
-    await vi.waitFor(() => expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["First", "Last"]), {
-      timeout: 4000,
-    });
+    expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["First", "Last"]);
   });
 
   it("undoes typing in one event and redoes it", () => {

@@ -2,16 +2,17 @@
 // of editing behaviours, the Markdown language, the look, the live-preview
 // layers and the listener that reports edits and drives the outline.
 import { history } from "@codemirror/commands";
-import { syntaxTree } from "@codemirror/language";
 import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
 import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
 import { editorTheme } from "./editor_theme";
+import { findAndReplace } from "./find/find_and_replace";
 import { linkPaste } from "./link_paste";
 import { markdownSupport } from "./markdown_support";
-import { scheduleOutlineRebuild, scheduleOutlineUpdate } from "./outline/outline_updates";
+import { headingIndex } from "./outline/heading_index";
+import { scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
 import { SettingsStore } from "./settings_store";
 
@@ -20,8 +21,6 @@ function changeListener(onChange?: (text: string) => void): Extension {
     if (update.docChanged) onChange?.(update.state.doc.toString());
     if (update.docChanged || update.selectionSet) {
       scheduleOutlineUpdate(update.view, update.docChanged, update.selectionSet);
-    } else if (syntaxTree(update.startState) !== syntaxTree(update.state)) {
-      scheduleOutlineRebuild(update.view);
     }
   });
 }
@@ -48,7 +47,11 @@ export function createEditorState(
       dropCursor(),
       EditorView.lineWrapping,
       keymap.of(editorKeyBindings),
+      findAndReplace(),
       markdownSupport(),
+      // The outline's headings, from a scan of the whole text: the parser
+      // may not have reached the end of a long one.
+      headingIndex,
       linkPaste,
       editorTheme,
       themeSlot.of(themeDeclaration(look.dark)),

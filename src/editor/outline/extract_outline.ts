@@ -1,11 +1,13 @@
-// Lists the ATX headings of a whole document from its syntax tree.
+// Lists the ATX headings of a document from its syntax tree, as far as the
+// parser has got: the parser's own answer, which the outline's heading scan
+// (heading_index.ts) is checked against.
 import { syntaxTree } from "@codemirror/language";
 import type { EditorState } from "@codemirror/state";
 import type { SyntaxNode } from "@lezer/common";
 import { skipBlanks } from "../preview/skip_blanks";
+import { UNTITLED_HEADING } from "./heading_scan";
 import type { OutlineItem } from "./outline_store";
 
-export const UNTITLED_HEADING = "（無題）";
 
 const HEADING = /^ATXHeading([1-6])$/;
 

@@ -1,5 +1,7 @@
 export { OutlineStore, type OutlineItem, type OutlineState } from "./outline_store";
-export { extractOutline, UNTITLED_HEADING } from "./extract_outline";
+export { extractOutline } from "./extract_outline";
+export { UNTITLED_HEADING } from "./heading_scan";
+export { documentHeadings, headingIndex } from "./heading_index";
 export { updateActiveHeading } from "./active_heading";
-export { scheduleOutlineUpdate, scheduleOutlineRebuild, refreshOutline, OUTLINE_REBUILD_DELAY_MS } from "./outline_updates";
+export { scheduleOutlineUpdate, refreshOutline, OUTLINE_REBUILD_DELAY_MS } from "./outline_updates";
 export { jumpToHeading } from "./jump_to_heading";

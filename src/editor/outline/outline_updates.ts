@@ -1,9 +1,9 @@
 // Keeps the outline in step with the editor. Typing rebuilds the list once,
-// 200 ms after the last keystroke, because extraction walks the whole tree;
-// caret moves only move the active mark, at once.
+// 200 ms after the last keystroke (the rebuild rescans what the edits since
+// the last one touched); caret moves only move the active mark, at once.
 import type { EditorView } from "@codemirror/view";
 import { updateActiveHeading } from "./active_heading";
-import { extractOutline } from "./extract_outline";
+import { documentHeadings } from "./heading_index";
 import { OutlineStore } from "./outline_store";
 
 export const OUTLINE_REBUILD_DELAY_MS = 200;
@@ -21,7 +21,7 @@ function cancelPendingRebuild(): void {
 }
 
 function rebuild(view: EditorView): void {
-  OutlineStore.getState().setItems(extractOutline(view.state));
+  OutlineStore.getState().setItems(documentHeadings(view.state));
   updateActiveHeading(view);
 }
 
@@ -29,22 +29,14 @@ export function scheduleOutlineUpdate(view: EditorView, docChanged: boolean, sel
   if (docChanged) {
     // The active mark waits for the rebuild: the list may still hold
     // positions of the text before this edit.
-    scheduleOutlineRebuild(view);
+    cancelPendingRebuild();
+    window.__veloraOutlineTimer = setTimeout(() => {
+      window.__veloraOutlineTimer = undefined;
+      rebuild(view);
+    }, OUTLINE_REBUILD_DELAY_MS);
   } else if (selectionSet) {
     updateActiveHeading(view);
   }
-}
-
-// Replaces any pending rebuild with one 200 ms from now. Also used when the
-// background parse has reached further into the text: a document is only
-// parsed in full some time after it is shown, and until then the list would
-// miss the headings of its later part.
-export function scheduleOutlineRebuild(view: EditorView): void {
-  cancelPendingRebuild();
-  window.__veloraOutlineTimer = setTimeout(() => {
-    window.__veloraOutlineTimer = undefined;
-    rebuild(view);
-  }, OUTLINE_REBUILD_DELAY_MS);
 }
 
 // Rebuilds at once, and drops a rebuild still pending for another document.

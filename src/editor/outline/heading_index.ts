@@ -1,0 +1,171 @@
+// The headings of a whole document, kept per editor state and brought up to
+// date by scanning again only what an edit can have changed.
+//
+// The text is cut into chunks of whole lines; each chunk remembers the scan
+// state at its start and the headings inside it, at positions relative to
+// its start. An edit is only recorded when it happens (a keystroke costs a
+// change-set composition); when the outline is asked for, the scan resumes
+// at the start of the chunk holding the edit and goes on until it reaches an
+// old chunk boundary in the same state as before: from there on the old
+// chunks hold, merely moved.
+import { type ChangeSet, type EditorState, StateField, type Text } from "@codemirror/state";
+import { type LineHeading, type ScanState, START_STATE, sameScanState, scanLine } from "./heading_scan";
+import type { OutlineItem } from "./outline_store";
+
+// Lines per chunk: an edit rescans at least this much, and the chunk list of
+// a 10 MB text stays a few thousand entries long.
+const CHUNK_LINES = 256;
+
+interface ChunkHeading extends LineHeading {
+  // Where its line starts, from the chunk's start, and its line within the chunk.
+  readonly lineOffset: number;
+  readonly lineIndex: number;
+}
+
+interface Chunk {
+  readonly length: number;
+  readonly lines: number;
+  readonly start: ScanState;
+  readonly headings: readonly ChunkHeading[];
+}
+
+class ChunkBuilder {
+  lines = 0;
+  readonly headings: ChunkHeading[] = [];
+  constructor(
+    readonly from: number,
+    readonly start: ScanState,
+  ) {}
+
+  finish(to: number): Chunk {
+    return { length: to - this.from, lines: this.lines, start: this.start, headings: this.headings };
+  }
+}
+
+/** Where the scan of a changed text must stop looking for old chunks to take over. */
+interface Resume {
+  readonly old: readonly Chunk[];
+  // Index of the first old chunk that may be taken over, its start in the new text.
+  next: number;
+  nextStart: number;
+}
+
+function advance(resume: Resume): void {
+  resume.nextStart += resume.old[resume.next].length;
+  resume.next++;
+}
+
+/**
+ * Scans from `from` (a line start) in `state` to the end of the text, or
+ * until the scan meets an old chunk that starts here in the same state.
+ * Answers the new chunks and the index of the old chunk taken over, if any.
+ */
+function scanOn(doc: Text, from: number, state: ScanState, resume: Resume | null): { chunks: Chunk[]; tookOver: number | null } {
+  const chunks: Chunk[] = [];
+  let scanState = state;
+  let line = doc.lineAt(from);
+  let builder = new ChunkBuilder(from, scanState);
+  for (;;) {
+    const atOld = resume !== null && resume.next < resume.old.length && line.from === resume.nextStart;
+    if (builder.lines > 0 && (atOld || builder.lines >= CHUNK_LINES)) {
+      chunks.push(builder.finish(line.from));
+      builder = new ChunkBuilder(line.from, scanState);
+    }
+    if (atOld) {
+      if (sameScanState(resume.old[resume.next].start, scanState)) return { chunks, tookOver: resume.next };
+      advance(resume);
+    }
+    const scanned = scanLine(scanState, line.text);
+    scanState = scanned.state;
+    if (scanned.heading) {
+      builder.headings.push({ ...scanned.heading, lineOffset: line.from - builder.from, lineIndex: builder.lines });
+    }
+    builder.lines++;
+    if (line.number === doc.lines) break;
+    line = doc.line(line.number + 1);
+  }
+  chunks.push(builder.finish(doc.length));
+  return { chunks, tookOver: null };
+}
+
+function scanDocument(doc: Text): Chunk[] {
+  return scanOn(doc, 0, START_STATE, null).chunks;
+}
+
+/** The changed stretch of a change set: from the first change to the last. */
+function changedSpan(changes: ChangeSet): { fromA: number; toA: number; toB: number } | null {
+  let span: { fromA: number; toA: number; toB: number } | null = null;
+  changes.iterChangedRanges((fromA, toA, _fromB, toB) => {
+    span = span ? { fromA: span.fromA, toA, toB } : { fromA, toA, toB };
+  });
+  return span;
+}
+
+/** The chunks of `doc`, made from the chunks of the text before `changes`. */
+function rescan(old: readonly Chunk[], changes: ChangeSet, doc: Text): Chunk[] {
+  const span = changedSpan(changes);
+  if (!span) return old.slice();
+  // The chunk holding the first change (or the last chunk, for text added at the end).
+  let first = 0;
+  let firstStart = 0;
+  while (first < old.length - 1 && firstStart + old[first].length <= span.fromA) {
+    firstStart += old[first].length;
+    first++;
+  }
+  // Old chunks wholly after the last change may be taken over.
+  let next = first;
+  let oldStart = firstStart;
+  while (next < old.length && oldStart <= span.toA) {
+    oldStart += old[next].length;
+    next++;
+  }
+  const resume: Resume = { old, next, nextStart: oldStart + changes.newLength - changes.length };
+  const { chunks, tookOver } = scanOn(doc, firstStart, old[first].start, resume);
+  return [...old.slice(0, first), ...chunks, ...(tookOver === null ? [] : old.slice(tookOver))];
+}
+
+function itemsOf(chunks: readonly Chunk[]): OutlineItem[] {
+  const items: OutlineItem[] = [];
+  let from = 0;
+  let line = 1;
+  for (const chunk of chunks) {
+    for (const h of chunk.headings) {
+      items.push({ level: h.level, text: h.text, from: from + h.lineOffset + h.offset, line: line + h.lineIndex });
+    }
+    from += chunk.length;
+    line += chunk.lines;
+  }
+  return items;
+}
+
+// What a state holds of its headings: the chunks of some earlier text and
+// the changes since. Filled in when first asked for; an answer stays with
+// the state it was asked of, so a state shows the same list however often
+// it is asked.
+class HeadingIndex {
+  items: OutlineItem[] | null = null;
+  constructor(
+    public chunks: readonly Chunk[] | null,
+    public pending: ChangeSet | null,
+  ) {}
+}
+
+export const headingIndex = StateField.define<HeadingIndex>({
+  create: () => new HeadingIndex(null, null),
+  update(index, tr) {
+    if (!tr.docChanged) return index;
+    if (index.chunks === null) return new HeadingIndex(null, null);
+    return new HeadingIndex(index.chunks, index.pending ? index.pending.compose(tr.changes) : tr.changes);
+  },
+});
+
+/** Every ATX heading of the state's text, in document order. */
+export function documentHeadings(state: EditorState): OutlineItem[] {
+  const index = state.field(headingIndex, false);
+  if (!index) return itemsOf(scanDocument(state.doc));
+  if (index.items) return index.items;
+  index.chunks = index.chunks === null ? scanDocument(state.doc) : rescan(index.chunks, index.pending!, state.doc);
+  index.pending = null;
+  index.items = itemsOf(index.chunks);
+  return index.items;
+}

@@ -1,0 +1,253 @@
+// Finds ATX heading lines one line at a time, without the syntax tree. The
+// editor's parser only works ahead of the viewport for a while, so on a long
+// document its tree may end long before the text does; the outline must
+// list every heading anyway. The scan follows the block structure as far as
+// it decides whether a line can hold a heading: block quotes and list items
+// (their markers and indentation), fenced code, HTML blocks and paragraphs
+// (for the constructs that cannot interrupt one). Its state between lines
+// is a small value, so a scan can stop and resume at any line start.
+
+/** An open block quote (`indent` null) or list item (its content column). */
+interface Container {
+  readonly indent: number | null;
+}
+
+/** A fenced code block or an HTML block still open, inside `depth` containers. */
+interface RawBlock {
+  readonly depth: number;
+  // Fence: the fence character and run length. HTML: how the block ends.
+  readonly fence?: { char: string; length: number };
+  readonly htmlEnd?: RegExp | "blank";
+}
+
+export interface ScanState {
+  readonly containers: readonly Container[];
+  readonly raw: RawBlock | null;
+  readonly paragraph: boolean;
+}
+
+export const START_STATE: ScanState = { containers: [], raw: null, paragraph: false };
+
+export function sameScanState(a: ScanState, b: ScanState): boolean {
+  if (a === b) return true;
+  if (a.paragraph !== b.paragraph || a.containers.length !== b.containers.length) return false;
+  if (!a.containers.every((c, i) => c.indent === b.containers[i].indent)) return false;
+  if (a.raw === null || b.raw === null) return a.raw === b.raw;
+  return (
+    a.raw.depth === b.raw.depth &&
+    a.raw.htmlEnd === b.raw.htmlEnd &&
+    a.raw.fence?.char === b.raw.fence?.char &&
+    a.raw.fence?.length === b.raw.fence?.length
+  );
+}
+
+/** A heading found on a line: where its first `#` stands in the line, its level, its text. */
+export interface LineHeading {
+  readonly offset: number;
+  readonly level: number;
+  readonly text: string;
+}
+
+export const UNTITLED_HEADING = "（無題）";
+
+const ATX = /^(#{1,6})(?=[ \t]|$)/;
+const FENCE = /^(`{3,}|~{3,})(.*)$/;
+const THEMATIC_BREAK = /^([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
+const SETEXT_UNDERLINE = /^(?:=+|-+)[ \t]*$/;
+const LIST_MARKER = /^(?:([-+*])|(\d{1,9})[.)])(?=[ \t]|$)/;
+const BLANK = /^[ \t]*$/;
+
+// How each kind of HTML block starts, and what ends it.
+const HTML_BLOCKS: readonly { start: RegExp; end: RegExp | "blank"; interrupts: boolean }[] = [
+  { start: /^<(?:script|pre|style|textarea)(?:\s|>|$)/i, end: /<\/(?:script|pre|style|textarea)>/i, interrupts: true },
+  { start: /^<!--/, end: /-->/, interrupts: true },
+  { start: /^<\?/, end: /\?>/, interrupts: true },
+  { start: /^<![A-Za-z]/, end: />/, interrupts: true },
+  { start: /^<!\[CDATA\[/, end: /\]\]>/, interrupts: true },
+  {
+    start:
+      /^<\/?(?:address|article|aside|base|basefont|blockquote|body|caption|center|col|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header|hr|html|iframe|legend|li|link|main|menu|menuitem|nav|noframes|ol|optgroup|option|p|param|search|section|summary|table|tbody|td|tfoot|th|thead|title|tr|track|ul)(?:\s|\/?>|$)/i,
+    end: "blank",
+    interrupts: true,
+  },
+  {
+    start:
+      /^(?:<[A-Za-z][A-Za-z0-9-]*(?:\s+[A-Za-z_:][\w.:-]*(?:\s*=\s*(?:[^\s"'=<>`]+|'[^']*'|"[^"]*"))?)*\s*\/?>|<\/[A-Za-z][A-Za-z0-9-]*\s*>)[ \t]*$/,
+    end: "blank",
+    interrupts: false,
+  },
+];
+
+/** Columns of blanks from `pos` (a tab runs to the next multiple of 4) and where they end. */
+function indentation(text: string, pos: number, column: number): { columns: number; end: number } {
+  let col = column;
+  let end = pos;
+  for (; end < text.length; end++) {
+    const ch = text.charCodeAt(end);
+    if (ch === 32) col++;
+    else if (ch === 9) col += 4 - (col % 4);
+    else break;
+  }
+  return { columns: col - column, end };
+}
+
+/** The position `columns` columns of blanks after `pos`, or null when there are fewer. */
+function skipColumns(text: string, pos: number, column: number, columns: number): number | null {
+  let col = column;
+  let at = pos;
+  while (col - column < columns) {
+    const ch = text.charCodeAt(at);
+    if (ch === 32) col++;
+    else if (ch === 9) col += 4 - (col % 4);
+    else return null;
+    at++;
+  }
+  return at;
+}
+
+/** Whether a line's content, after its containers, starts a block that ends a paragraph. */
+function interruptsParagraph(rest: string): boolean {
+  const { columns, end } = indentation(rest, 0, 0);
+  if (columns >= 4) return false;
+  const s = rest.slice(end);
+  if (ATX.test(s) || FENCE.test(s) || s.startsWith(">") || THEMATIC_BREAK.test(s)) return true;
+  const marker = LIST_MARKER.exec(s);
+  if (marker && (marker[1] || marker[2] === "1") && !BLANK.test(s.slice(marker[0].length))) return true;
+  return HTML_BLOCKS.some((kind) => kind.interrupts && kind.start.test(s));
+}
+
+export function headingText(line: string, offset: number, level: number): string {
+  const text = line.slice(offset + level).replace(/^[ \t]+/, "").trim();
+  return text || UNTITLED_HEADING;
+}
+
+interface Cursor {
+  pos: number;
+  column: number;
+}
+
+/** Goes through the containers the line continues; answers how many it does. */
+function matchContainers(containers: readonly Container[], line: string, at: Cursor): number {
+  let matched = 0;
+  for (const container of containers) {
+    if (container.indent === null) {
+      const { columns, end } = indentation(line, at.pos, at.column);
+      if (columns > 3 || line.charCodeAt(end) !== 62 /* > */) break;
+      at.pos = end + 1;
+      at.column += columns + 1;
+      const after = line.charCodeAt(at.pos);
+      if (after === 32 || after === 9) {
+        at.pos++;
+        at.column++;
+      }
+    } else if (BLANK.test(line.slice(at.pos))) {
+      at.pos = line.length;
+    } else {
+      const pos = skipColumns(line, at.pos, at.column, container.indent);
+      if (pos === null) break;
+      at.pos = pos;
+      at.column += container.indent;
+    }
+    matched++;
+  }
+  return matched;
+}
+
+/** Opens the block quotes and list items that start at the cursor. */
+function openContainers(line: string, at: Cursor, containers: Container[], paragraph: boolean): boolean {
+  let opened = false;
+  for (;;) {
+    const { columns, end } = indentation(line, at.pos, at.column);
+    if (columns >= 4) return opened;
+    const rest = line.slice(end);
+    if (rest.startsWith(">")) {
+      containers.push({ indent: null });
+      at.column += columns + 1;
+      at.pos = end + 1;
+      const after = line.charCodeAt(at.pos);
+      if (after === 32 || after === 9) {
+        at.pos++;
+        at.column++;
+      }
+      opened = true;
+      continue;
+    }
+    const marker = LIST_MARKER.exec(rest);
+    if (!marker || THEMATIC_BREAK.test(rest)) return opened;
+    const content = rest.slice(marker[0].length);
+    // Only a bullet or "1." starts a list that interrupts a paragraph, and never an empty item.
+    if (paragraph && !opened && (!(marker[1] || marker[2] === "1") || BLANK.test(content))) return opened;
+    const markerEnd = end + marker[0].length;
+    const markerColumn = at.column + columns + marker[0].length;
+    const gap = indentation(line, markerEnd, markerColumn);
+    // An empty item, or one whose text is indented code, has its content one column past the marker.
+    const wide = BLANK.test(content) || gap.columns > 4;
+    const contentColumn = markerColumn + (wide ? 1 : gap.columns);
+    containers.push({ indent: contentColumn - at.column });
+    at.pos = wide ? (skipColumns(line, markerEnd, markerColumn, 1) ?? markerEnd) : gap.end;
+    at.column = contentColumn;
+    opened = true;
+  }
+}
+
+/** Inside a fenced code or HTML block: whether this line closes it. */
+function closesRaw(raw: RawBlock, rest: string): boolean {
+  if (raw.fence) {
+    const { columns, end } = indentation(rest, 0, 0);
+    if (columns > 3) return false;
+    const run = /^(`+|~+)[ \t]*$/.exec(rest.slice(end));
+    return !!run && run[1][0] === raw.fence.char && run[1].length >= raw.fence.length;
+  }
+  return raw.htmlEnd === "blank" ? BLANK.test(rest) : raw.htmlEnd!.test(rest);
+}
+
+/**
+ * Scans one line (without its line break) in the state left by the line
+ * before it; answers the state after it and the heading it holds, if any.
+ */
+export function scanLine(state: ScanState, line: string): { state: ScanState; heading: LineHeading | null } {
+  const at: Cursor = { pos: 0, column: 0 };
+  const matched = matchContainers(state.containers, line, at);
+  const all = matched === state.containers.length;
+
+  if (state.raw && matched >= state.raw.depth) {
+    const rest = line.slice(at.pos);
+    const closes = closesRaw(state.raw, rest);
+    // A blank line ends an HTML block of the kinds that end so; the rest stay open across it.
+    return { state: { ...state, raw: closes ? null : state.raw, paragraph: false }, heading: null };
+  }
+
+  const lazy = !all && state.paragraph && !state.raw && !BLANK.test(line) && !interruptsParagraph(line.slice(at.pos));
+  if (lazy) return { state, heading: null };
+
+  const containers = state.containers.slice(0, matched);
+  const paragraph = all && state.paragraph;
+  const opened = openContainers(line, at, containers, paragraph);
+  const open = paragraph && !opened;
+  const rest = line.slice(at.pos);
+  const next = (raw: RawBlock | null, para: boolean): ScanState => ({ containers, raw, paragraph: para });
+
+  if (BLANK.test(rest)) return { state: next(null, false), heading: null };
+  const { columns, end } = indentation(line, at.pos, at.column);
+  if (columns >= 4) return { state: next(null, open), heading: null };
+  const content = line.slice(end);
+
+  const atx = ATX.exec(content);
+  if (atx) {
+    const level = atx[1].length;
+    return { state: next(null, false), heading: { offset: end, level, text: headingText(line, end, level) } };
+  }
+  const fence = FENCE.exec(content);
+  if (fence && !(fence[1][0] === "`" && fence[2].includes("`"))) {
+    return { state: next({ depth: containers.length, fence: { char: fence[1][0], length: fence[1].length } }, false), heading: null };
+  }
+  for (const kind of HTML_BLOCKS) {
+    if (!kind.start.test(content) || (open && !kind.interrupts)) continue;
+    const closed = kind.end !== "blank" && kind.end.test(content);
+    return { state: next(closed ? null : { depth: containers.length, htmlEnd: kind.end }, false), heading: null };
+  }
+  if (THEMATIC_BREAK.test(content) || (open && SETEXT_UNDERLINE.test(content))) {
+    return { state: next(null, false), heading: null };
+  }
+  return { state: next(null, true), heading: null };
+}
