@@ -8,6 +8,7 @@ import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
 import { editorTheme } from "./editor_theme";
+import { findAndReplace } from "./find/find_and_replace";
 import { linkPaste } from "./link_paste";
 import { markdownSupport } from "./markdown_support";
 import { headingIndex } from "./outline/heading_index";
@@ -46,6 +47,7 @@ export function createEditorState(
       dropCursor(),
       EditorView.lineWrapping,
       keymap.of(editorKeyBindings),
+      findAndReplace(),
       markdownSupport(),
       // The outline's headings, from a scan of the whole text: the parser
       // may not have reached the end of a long one.

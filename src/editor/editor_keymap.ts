@@ -27,6 +27,7 @@ import {
   undoSelection,
 } from "@codemirror/commands";
 import type { KeyBinding } from "@codemirror/view";
+import { toggleInlineCode, toggleLink, toggleStrikethrough, toggleStrong } from "./formatting/toggle_markup";
 
 // Everything but what would add selection ranges (the editor keeps one) or
 // trap the Tab key.
@@ -59,4 +60,18 @@ const historyBindings: readonly KeyBinding[] = [
   { key: "Alt-u", run: redoSelection, preventDefault: true },
 ];
 
-export const editorKeyBindings: readonly KeyBinding[] = [...structureBindings, ...historyBindings, ...standardKeymap];
+// Markup around the selection or the word at the caret; Ctrl+I stays the
+// syntax selection above.
+const formattingBindings: readonly KeyBinding[] = [
+  { key: "Mod-b", run: toggleStrong, preventDefault: true },
+  { key: "Shift-Mod-x", run: toggleStrikethrough, preventDefault: true },
+  { key: "Mod-k", run: toggleLink, preventDefault: true },
+  { key: "Mod-`", run: toggleInlineCode, preventDefault: true },
+];
+
+export const editorKeyBindings: readonly KeyBinding[] = [
+  ...structureBindings,
+  ...historyBindings,
+  ...formattingBindings,
+  ...standardKeymap,
+];

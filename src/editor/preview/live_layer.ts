@@ -8,6 +8,7 @@ import {
   type ViewUpdate,
 } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
+import { searchMatchOverlaps, searchRevealChanged } from "../find/match_reveal";
 import { markVisibility } from "./mark_visibility";
 
 // The small toolbox every live-preview layer is built from: the three ways
@@ -89,7 +90,8 @@ export class DecorationCollector {
 
 /**
  * One run of markup characters (`#`, `*`, a backtick, a fence): hidden while
- * the marks are hidden and the selection is off the run's line, otherwise
+ * the marks are hidden, the selection is off the run's line and no search
+ * match of the open find panel overlaps it, otherwise
  * shown, in the normal text colour while the selection touches `owner` (the
  * construct the run belongs to) and muted elsewhere. A hidden run takes the
  * text up to `hideTo` with it: the blanks after a heading's `#`, a fence's
@@ -101,7 +103,10 @@ export function addMarkupRun(
   run: { from: number; to: number },
   how: { marksShown: boolean; owner: { from: number; to: number }; hideTo?: number },
 ): void {
-  if (!how.marksShown && !selectionTouchesLine(state, run.from)) {
+  // A search match overlapping the run shows it too, so the match's
+  // highlight has text to draw on.
+  const revealed = selectionTouchesLine(state, run.from) || searchMatchOverlaps(state, run.from, how.hideTo ?? run.to);
+  if (!how.marksShown && !revealed) {
     const end = how.hideTo ?? run.to;
     if (end > run.from) out.add(run.from, end, hiddenMark);
   } else {
@@ -165,6 +170,7 @@ function needsRebuild(update: ViewUpdate): boolean {
     update.viewportChanged ||
     update.selectionSet ||
     update.startState.facet(markVisibility) !== update.state.facet(markVisibility) ||
+    searchRevealChanged(update.startState, update.state) ||
     treeChangedInView(update)
   );
 }

@@ -2,7 +2,7 @@
 // help): focus moves into the dialog when it opens and back to where it was
 // when it closes, and Escape anywhere closes it.
 import { useEffect, useRef, type RefObject } from "react";
-import { isComposingKey } from "../ime";
+import { isComposingKey } from "../../shared/ime";
 
 const FIRST_CONTROL = "a[href], button, input, select, textarea";
 

@@ -3,7 +3,7 @@
 // chip back. Pasted text is kept whole: only the comma key commits.
 import { X } from "lucide-react";
 import { useId, useState, type KeyboardEvent } from "react";
-import { isComposingKey } from "../ime";
+import { isComposingKey } from "../../shared/ime";
 import { SuggestionList } from "./SuggestionList";
 import { chipKeyAction, commitChip } from "./chip_rules";
 

@@ -7,7 +7,7 @@ import type { KnowledgeFrontmatter } from "../../documents/frontmatter/frontmatt
 import { DocumentStore } from "../../documents/tabs/document_store";
 import { editFrontmatter } from "../../documents/tabs/tab_operations";
 import { useStoreFields } from "../../shared/observable_store";
-import { isComposingKey } from "../ime";
+import { isComposingKey } from "../../shared/ime";
 import { ChipInput } from "./ChipInput";
 import { SuggestionList } from "./SuggestionList";
 

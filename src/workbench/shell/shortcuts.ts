@@ -2,7 +2,7 @@
 // "Ctrl" is Ctrl or Meta. A rule that matches the keys decides alone, even
 // when its condition fails: Ctrl+S with nothing to save still keeps the web
 // view from acting on the key.
-import { isComposingKey } from "../ime";
+import { isComposingKey } from "../../shared/ime";
 
 export type ShortcutAction = "save-as" | "save" | "toggle-explorer" | "toggle-outline" | "close-tab";
 
