@@ -83,6 +83,8 @@ describe("stored record", () => {
     const s = createSettingsStore();
     expect(s.getState()).toMatchObject({ bodyFontPt: 13, showMarkdownMarks: true, sidebarWidthPx: 900, fontId: "nope" });
     expect(s.getState().highlightActiveLine).toBe(true);
+    // A setting added after the record was written takes its default.
+    expect(s.getState().loadRemoteImages).toBe(true);
     expect(localStorage.getItem(SETTINGS_STORAGE_KEY)).toBe(text);
     s.getState().setRightSidebarOpen(false);
     expect(stored().state).toMatchObject({ sidebarWidthPx: 900, rightSidebarOpen: false });

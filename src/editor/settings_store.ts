@@ -17,6 +17,8 @@ export interface SettingsData {
   highlightActiveLine: boolean;
   leftSidebarOpen: boolean;
   rightSidebarOpen: boolean;
+  // Pictures from http(s) addresses in documents; off, their alt text shows.
+  loadRemoteImages: boolean;
 }
 
 export interface SettingsState extends SettingsData {
@@ -27,6 +29,7 @@ export interface SettingsState extends SettingsData {
   setHighlightActiveLine(on: boolean): void;
   setLeftSidebarOpen(open: boolean): void;
   setRightSidebarOpen(open: boolean): void;
+  setLoadRemoteImages(on: boolean): void;
 }
 
 export const defaultSettings: Readonly<SettingsData> = {
@@ -37,6 +40,7 @@ export const defaultSettings: Readonly<SettingsData> = {
   highlightActiveLine: true,
   leftSidebarOpen: true,
   rightSidebarOpen: true,
+  loadRemoteImages: true,
 };
 
 const dataKeys = Object.keys(defaultSettings) as (keyof SettingsData)[];
@@ -94,6 +98,7 @@ export function createSettingsStore() {
       setHighlightActiveLine: (on) => set({ highlightActiveLine: on }),
       setLeftSidebarOpen: (open) => set({ leftSidebarOpen: open }),
       setRightSidebarOpen: (open) => set({ rightSidebarOpen: open }),
+      setLoadRemoteImages: (on) => set({ loadRemoteImages: on }),
     }),
     {
       name: SETTINGS_STORAGE_KEY,

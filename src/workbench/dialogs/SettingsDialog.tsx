@@ -37,6 +37,7 @@ export function SettingsDialog({ open, onClose }: SettingsDialogProps) {
     fontId: st.fontId,
     showMarkdownMarks: st.showMarkdownMarks,
     highlightActiveLine: st.highlightActiveLine,
+    loadRemoteImages: st.loadRemoteImages,
   }));
   return (
     <DismissibleDialog open={open} onClose={onClose} title="設定" className="settings-dialog">
@@ -73,6 +74,14 @@ export function SettingsDialog({ open, onClose }: SettingsDialogProps) {
             onChange={(e) => SettingsStore.getState().setHighlightActiveLine(e.target.checked)}
           />
           <span>現在行をハイライト（反映は次に文書を開いたとき）</span>
+        </label>
+        <label className="settings-row settings-row-check">
+          <input
+            type="checkbox"
+            checked={s.loadRemoteImages}
+            onChange={(e) => SettingsStore.getState().setLoadRemoteImages(e.target.checked)}
+          />
+          <span>外部画像を読み込む</span>
         </label>
       </div>
       <div className="dialog-actions">
