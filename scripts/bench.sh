@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh ripgrep
 
 echo "== host benchmarks"
-for b in build/host/tests/host/bench/*_bench; do
+for b in build/host/src/host/bench/*_bench; do
   [ -x "$b" ] && "$b"
 done
 

@@ -2,17 +2,17 @@
 // behind it. No command-line option is parsed; the arguments go to the
 // router, which reads the start-up file from them when the page asks.
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/command_router.h"
+#include "host/developer_log.h"
 #include "host/platform_shell.h"
 
 namespace {
 
 int report_failure(const std::string& reason) {
-  std::cerr << "error while running Velora MD: " << reason << std::endl;
+  velora::write_log_line("error while running Velora MD: " + reason);
   return 1;
 }
 
@@ -20,8 +20,8 @@ int run(int argc, char** argv) {
   velora::CommandRouter router(velora::ProcessArguments{std::vector<std::string>(argv, argv + argc)});
   velora::PlatformShellStart start = velora::create_platform_shell(router);
   if (start.no_display) {
-    std::cerr << "Velora MD needs a graphical display, and none could be opened (is DISPLAY or WAYLAND_DISPLAY set?)."
-              << std::endl;
+    velora::write_log_line(
+        "Velora MD needs a graphical display, and none could be opened (is DISPLAY or WAYLAND_DISPLAY set?).");
     return 1;
   }
   if (start.shell == nullptr) return report_failure(start.error);

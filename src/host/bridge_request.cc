@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/command_router.h"
+#include "host/host_commands.h"
 
 namespace velora {
 namespace {
@@ -18,7 +18,7 @@ BridgeRequest refused(std::string command, std::string text) {
 }
 
 BridgeRoute route_for(std::string_view command) {
-  if (CommandRouter::is_host_command(command)) return BridgeRoute::kHostCommand;
+  if (is_host_command(command)) return BridgeRoute::kHostCommand;
   if (command == kOpenDialogCommand) return BridgeRoute::kOpenDialog;
   if (command == kSaveDialogCommand) return BridgeRoute::kSaveDialog;
   if (command == kWatchFilesCommand) return BridgeRoute::kWatchFiles;

@@ -6,21 +6,19 @@
 #include <utility>
 
 #include "host/developer_log.h"
+#include "host/host_commands.h"
 
 namespace velora {
 
 std::string serial_key(const HostCall& call) {
-  // Calls on one file, or on one state record, run in the order they came:
-  // a later save must never land before an earlier one.
-  const char* key = nullptr;
-  if (call.command == "read_file" || call.command == "write_file" || call.command == "save_file") key = "path";
-  if (call.command == "read_state" || call.command == "write_state" || call.command == "remove_state") key = "name";
-  if (key == nullptr) return {};
-  const auto value = call.args.find(key);
+  const HostCommand* command = find_host_command(call.command);
+  if (command == nullptr || command->order == CallOrder::kFree) return {};
+  const bool state_record = command->order == CallOrder::kPerStateName;
+  const auto value = call.args.find(state_record ? "name" : "path");
   // A call without a usable key is refused at once; it needs no lane.
   if (value == call.args.end() || !value->is_string()) return {};
   // State records and files live in different name spaces.
-  return (std::string_view(key) == "name" ? "state:" : "") + value->get<std::string>();
+  return (state_record ? "state:" : "") + value->get<std::string>();
 }
 
 CommandDispatcher::CommandDispatcher(CommandRouter& router, MainLoopPoster& main_loop, BeforeRun before_run)

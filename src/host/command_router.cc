@@ -1,8 +1,6 @@
 #include "host/command_router.h"
 
-#include <algorithm>
 #include <exception>
-#include <iterator>
 #include <new>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +8,7 @@
 #include "host/file_commands.h"
 #include "host/file_system.h"
 #include "host/file_stamp.h"
+#include "host/host_commands.h"
 #include "host/json_text.h"
 #include "host/save_file.h"
 #include "host/startup_path.h"
@@ -21,7 +20,6 @@ namespace {
 
 constexpr std::string_view kReadFile = "read_file";
 constexpr std::string_view kWriteFile = "write_file";
-constexpr std::string_view kListWorkspace = "list_workspace";
 constexpr std::string_view kTakeStartupOpenPath = "take_startup_open_path";
 constexpr std::string_view kSaveFile = "save_file";
 constexpr std::string_view kFileStamp = "file_stamp";
@@ -29,10 +27,6 @@ constexpr std::string_view kReadState = "read_state";
 constexpr std::string_view kWriteState = "write_state";
 constexpr std::string_view kRemoveState = "remove_state";
 constexpr std::string_view kListState = "list_state";
-
-constexpr std::string_view kHostCommands[] = {kReadFile,  kWriteFile, kListWorkspace, kTakeStartupOpenPath,
-                                              kSaveFile,  kFileStamp, kReadState,     kWriteState,
-                                              kRemoveState, kListState};
 
 bool is_state_command(std::string_view command) {
   return command == kReadState || command == kWriteState || command == kRemoveState || command == kListState;
@@ -87,10 +81,6 @@ CommandRouter::CommandRouter(ProcessArguments arguments, FileSystem& file_system
       file_system_(&file_system),
       startup_path_taken_(&startup_path_taken),
       state_folder_(std::move(state_folder)) {}
-
-bool CommandRouter::is_host_command(std::string_view command) {
-  return std::find(std::begin(kHostCommands), std::end(kHostCommands), command) != std::end(kHostCommands);
-}
 
 CommandResult CommandRouter::dispatch(std::string_view command, std::string_view args_json) noexcept {
   return guarded([&] {

@@ -42,10 +42,7 @@ class CommandRouter {
   CommandRouter(ProcessArguments arguments, FileSystem& file_system, std::atomic<bool>& startup_path_taken,
                 std::string state_folder = default_state_folder());
 
-  // True for exactly the host command names (case-sensitive).
-  static bool is_host_command(std::string_view command);
-
-  // Runs one host command. `args_json` is the JSON text of the argument
+  // Runs one host command (host_commands.h names them). `args_json` is the JSON text of the argument
   // record. An unknown command, an argument record that is not an object, or
   // a required argument that is missing or not a string is refused before
   // any command code runs. "take_startup_open_path" takes no arguments and

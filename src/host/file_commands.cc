@@ -151,8 +151,8 @@ int take_identity(FileSystem& fs, FileHandle handle, const std::string& replaced
   return fs.set_permissions(handle, replaced.mode & 0777);
 }
 
-// Steps 4 to 8: the content goes to `temp_path` and that file is renamed
-// over `path`. `replaced` is the file there, if any. On a failure the
+// Writes the content to `temp_path`, flushed, and renames that file over
+// `path`, so a reader sees the old file or the new one, never a part. `replaced` is the file there, if any. On a failure the
 // temporary file is closed and deleted (a failed delete is ignored) and the
 // path keeps its old content. Answers 0, kIdentityRefused, or the errno
 // value of the failing step.
@@ -201,7 +201,7 @@ void flush_folder(FileSystem& fs, const std::string& folder) {
 
 HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
                                             const ReplaceCheck& still_expected) {
-  // 1. The path needs a parent folder; "" (a bare name) is the current one.
+  // The path needs a parent folder; "" (a bare name) is the current one.
   if (!path_parent(path)) return HostError::io("destination has no parent directory");
   const std::uint64_t counter = temp_name_counter().fetch_add(1);
 
@@ -219,8 +219,8 @@ HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& p
 
   remove_leftover_temporaries(fs, folder);
 
-  // 2. and 3. The side file's name, from the target's name ("file" when it
-  // has none or it is not text).
+  // The side file is named after the target ("file" when it has no name or
+  // the name is not text), so a leftover shows whose it was.
   const auto file_name = path_file_name(target);
   const std::string name = file_name && is_valid_utf8(*file_name) ? std::string(*file_name) : std::string("file");
   const std::size_t max_length = fs.max_name_length(folder);

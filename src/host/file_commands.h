@@ -73,8 +73,9 @@ using ReplaceCheck = std::function<bool(const std::string& target)>;
 HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
                                             const ReplaceCheck& still_expected);
 
-// tempNameCounter: process-wide, 0 at start, taken by every write_file call
-// that gets past the parent check.
+// Numbers the side files of this process's writes: 0 at start, taken by
+// every write that gets past the parent check, so two writes at once never
+// share a temporary name.
 std::atomic<std::uint64_t>& temp_name_counter();
 
 }  // namespace velora

@@ -1,7 +1,7 @@
 // The file-system seam: every file operation the host commands make goes
-// through a FileSystem, so a test can inject a fault at any step (the habit of
-// ninja's disk_interface.h). Operations answer an errno value, 0 on success;
-// they never throw.
+// through a FileSystem, so a test can make any one operation fail and check
+// that the user's file survives it. Operations answer an errno value, 0 on
+// success; they never throw.
 #pragma once
 
 #include <cstddef>

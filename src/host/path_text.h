@@ -29,8 +29,8 @@ std::string path_join(std::string_view parent, std::string_view name);
 // POSIX: the path starts with "/".
 bool is_absolute_path(std::string_view path);
 
-// isMarkdownFileName: the extension is exactly two characters
-// equal to "md" ignoring ASCII case.
+// True when the extension is exactly two characters equal to "md" ignoring
+// ASCII case.
 bool is_markdown_file_name(std::string_view path);
 
 }  // namespace velora

@@ -11,7 +11,8 @@
 
 namespace velora {
 
-// startupPathTaken: the process-wide latch, false at start, never cleared.
+// The process-wide latch: false at start, set by the first take, never
+// cleared, so the start-up file opens once however often the page asks.
 std::atomic<bool>& startup_path_taken();
 
 // The first of argv[1..] that is valid UTF-8, absolute, a Markdown name and

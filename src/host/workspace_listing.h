@@ -27,13 +27,13 @@ struct WorkspaceNode {
 // "not a directory: " + root_path when it is not a folder.
 HostResult<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path);
 
-// buildWorkspaceNode: the directory node for `path` at `depth`; never fails
+// The directory node for `path` at `depth`; never fails
 // (a folder that cannot be enumerated has no children). A linked folder that
 // leads back to one of its own ancestors (link_cycle.h) is listed with no
 // children.
 WorkspaceNode build_workspace_node(FileSystem& fs, const std::string& path, int depth);
 
-// compareWorkspaceNodes: directories first, then the names' sort keys as
+// The listing's order: directories first, then the names' sort keys as
 // code points. Equivalent nodes keep their enumeration order in a listing.
 std::weak_ordering compare_workspace_nodes(const WorkspaceNode& a, const WorkspaceNode& b);
 

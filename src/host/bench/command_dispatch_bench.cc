@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "../fake_main_loop.h"
-#include "bench_support.h"
+#include "host/testing/fake_main_loop.h"
+#include "host/bench/bench_support.h"
 #include "host/command_dispatcher.h"
 #include "host/command_router.h"
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "fake_main_loop.h"
+#include "host/testing/fake_main_loop.h"
 #include "host/file_system.h"
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

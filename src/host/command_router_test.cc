@@ -6,7 +6,8 @@
 #include <string>
 
 #include "host/file_system.h"
-#include "temp_folder.h"
+#include "host/host_commands.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {
@@ -29,10 +30,10 @@ class CommandRouterTest : public ::testing::Test {
 TEST_F(CommandRouterTest, KnowsExactlyItsCommands) {
   for (const char* name : {"read_file", "write_file", "list_workspace", "take_startup_open_path", "save_file",
                            "file_stamp", "read_state", "write_state", "remove_state", "list_state"}) {
-    EXPECT_TRUE(CommandRouter::is_host_command(name)) << name;
+    EXPECT_TRUE(is_host_command(name)) << name;
   }
   for (const char* name : {"READ_FILE", "read_file ", "", "plugin:dialog|open", "plugin:dialog|message"}) {
-    EXPECT_FALSE(CommandRouter::is_host_command(name)) << name;
+    EXPECT_FALSE(is_host_command(name)) << name;
   }
 }
 

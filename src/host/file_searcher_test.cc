@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/search_query.h"
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

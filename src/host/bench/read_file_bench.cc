@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "bench_support.h"
+#include "host/bench/bench_support.h"
 #include "host/command_router.h"
 #include "host/file_commands.h"
 #include "host/file_system.h"

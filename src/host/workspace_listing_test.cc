@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

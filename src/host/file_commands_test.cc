@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "faulty_file_system.h"
-#include "temp_folder.h"
+#include "host/testing/faulty_file_system.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "fake_main_loop.h"
+#include "host/testing/fake_main_loop.h"
 #include "host/command_router.h"
 #include "host/file_system.h"
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/file_system.h"
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "bench_support.h"
+#include "host/bench/bench_support.h"
 #include "host/file_system.h"
 #include "host/search_result_json.h"
 #include "host/workspace_search.h"
-#include "markdown_corpus.h"
+#include "host/bench/markdown_corpus.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/file_commands.h"
-#include "temp_folder.h"
+#include "host/testing/temp_folder.h"
 
 namespace velora {
 namespace {

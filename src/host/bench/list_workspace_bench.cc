@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "bench_support.h"
+#include "host/bench/bench_support.h"
 #include "host/command_router.h"
 #include "host/file_system.h"
 #include "host/workspace_listing.h"
