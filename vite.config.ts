@@ -1,5 +1,6 @@
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
+import { CMAKE_LISTS, readProjectVersion } from "./tools/project_version";
 
 // The page is built into build/page and compiled into the host from there.
 // One script bundle and one style sheet: nothing is split or loaded lazily.
@@ -23,13 +24,25 @@ function benchEntry(): Plugin {
   };
 }
 
+// The version comes from CMakeLists.txt: a watching build starts over when
+// that file changes.
+function versionSource(): Plugin {
+  return {
+    name: "velora-version-source",
+    buildStart() {
+      this.addWatchFile(CMAKE_LISTS);
+    },
+  };
+}
+
 export default defineConfig(({ mode }) => {
   const bench = mode === "bench";
   return {
     root: "src/assets",
     publicDir: "public",
     base: "/",
-    plugins: bench ? [react(), benchEntry()] : [react()],
+    plugins: bench ? [react(), benchEntry(), versionSource()] : [react(), versionSource()],
+    define: { __VELORA_VERSION__: JSON.stringify(readProjectVersion()) },
     build: {
       outDir: bench ? "../../build/editor-bench/page" : "../../build/page",
       emptyOutDir: true,
