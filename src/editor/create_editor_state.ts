@@ -14,6 +14,7 @@ import { markdownSupport } from "./markdown_support";
 import { headingIndex } from "./outline/heading_index";
 import { scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
+import { scrollSettling } from "./scroll_settling";
 import { SettingsStore } from "./settings_store";
 
 function changeListener(onChange?: (text: string) => void): Extension {
@@ -58,6 +59,7 @@ export function createEditorState(
       markVisibilitySlot.of(markVisibilityValue(settings.showMarkdownMarks)),
       settings.highlightActiveLine ? highlightActiveLine() : [],
       livePreviewExtensions(),
+      scrollSettling,
       changeListener(onChange),
       // One range only: the state reduces any multi-range selection, from a
       // command or a gesture, to its main range.

@@ -1,5 +1,6 @@
 // Moves the editor to a heading chosen in the outline.
 import { EditorView } from "@codemirror/view";
+import { scrollNearFirst } from "../scroll_jump";
 import { updateActiveHeading } from "./active_heading";
 
 // Room left above the heading so that it does not stick to the top edge.
@@ -9,6 +10,7 @@ export function jumpToHeading(view: EditorView, from: number): void {
   // The list may be up to one rebuild behind the text, so its positions can
   // lie past the end of a text that has just shrunk.
   const pos = Math.min(Math.max(0, from), view.state.doc.length);
+  scrollNearFirst(view, pos, HEADING_TOP_MARGIN_PX);
   view.dispatch({
     selection: { anchor: pos },
     effects: EditorView.scrollIntoView(pos, { y: "start", yMargin: HEADING_TOP_MARGIN_PX }),
