@@ -130,7 +130,9 @@ const tables = {
 
 const linksListsQuotesRulesImages = {
   ".cm-velora-link": { color: "var(--text-link)", textDecoration: "underline" },
-  ".cm-velora-url": { color: "var(--text-muted)" },
+  // The address keeps the body size and weight inside a heading too: it is
+  // the link's least important part.
+  ".cm-velora-url": { color: "var(--text-muted)", fontSize: "var(--fs-body)", fontWeight: "400" },
   ".cm-velora-ul-mark": { color: "var(--text-muted)" },
   ".cm-velora-ol-mark": { color: "var(--text-secondary)" },
   ".cm-velora-checkbox": {
@@ -157,13 +159,36 @@ const linksListsQuotesRulesImages = {
     backgroundSize: "100% 1px",
     backgroundPosition: "0 calc(100% - 8px)",
   },
-  ".cm-velora-image": { display: "block", maxHeight: "300px", margin: "6px auto" },
-  // A previewed image stands alone on its line (the caret is never there
-  // while it shows). The editor's caret anchors beside widgets would add an
-  // empty text row above and below the picture, so they go; the line then
-  // holds the picture's margins itself.
-  ".cm-line:has(> .cm-velora-image)": { display: "flow-root" },
-  ".cm-line:has(> .cm-velora-image) > .cm-widgetBuffer": { display: "none" },
+  // A picture alone on its line is a centred preview. The room around it is
+  // the box's padding: the editor measures a line without its margins.
+  ".cm-velora-image-block": { display: "block", textAlign: "center", padding: "6px 0" },
+  ".cm-velora-image-block > .cm-velora-image": {
+    display: "inline-block",
+    verticalAlign: "top",
+    maxWidth: "100%",
+    maxHeight: "300px",
+  },
+  // Beside other text (a badge in a link, a row of badges) a picture stays in
+  // the line at text height, keeping its proportions.
+  ".cm-velora-image-inline > .cm-velora-image": { maxHeight: "1.5em", verticalAlign: "middle" },
+  // What stands in for a picture that cannot be shown: its alt text or address.
+  ".cm-velora-image-missing": {
+    display: "inline-block",
+    maxWidth: "100%",
+    padding: "0 6px",
+    border: "1px dashed var(--border)",
+    borderRadius: "var(--r-xs)",
+    color: "var(--text-muted)",
+    fontSize: "0.9em",
+    lineHeight: "1.6",
+    verticalAlign: "middle",
+  },
+  // The standalone preview is the line's only content (the caret is never
+  // there while it shows). The editor's caret anchors beside widgets would
+  // add an empty text row above and below the picture, so they go; the line
+  // then holds the picture's padding itself.
+  ".cm-line:has(> .cm-velora-image-block)": { display: "flow-root" },
+  ".cm-line:has(> .cm-velora-image-block) > .cm-widgetBuffer": { display: "none" },
 };
 
 export const editorTheme = EditorView.theme({

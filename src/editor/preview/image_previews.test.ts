@@ -1,9 +1,13 @@
 // @vitest-environment jsdom
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
+import { SettingsStore } from "../settings_store";
+import { ShownDocumentStore } from "../shown_document";
 import { ImagePreviewWidget, imagePreviewDecorations } from "./image_previews";
 import { describeView, viewOf } from "./test_support";
 
-const preview = '0-15 ImagePreviewWidget {"url":"pic.png","alt":"alt"}';
+const widget = (from: number, to: number, url: string, alt: string, src: string | null, inline: boolean) =>
+  `${from}-${to} ImagePreviewWidget ${JSON.stringify({ url, alt, src, inline, estimate: inline ? -1 : 120 })}`;
+const preview = widget(0, 15, "pic.png", "alt", "pic.png", false);
 
 function viewAt(doc: string, caret: number) {
   return viewOf(doc, caret, { layers: [imagePreviewDecorations()] });
@@ -54,7 +58,58 @@ describe("image previews", () => {
     view.destroy();
   });
 
-  it("draws the picture from the address as written and keeps the caret on a press", () => {
+  it.each([
+    ["a picture inside a link", "[![b](b.svg)](https://x.example)", [widget(1, 12, "b.svg", "b", "b.svg", true)]],
+    [
+      "two pictures on a line",
+      "![a](a.svg) ![b](b.svg)",
+      [widget(0, 11, "a.svg", "a", "a.svg", true), widget(12, 23, "b.svg", "b", "b.svg", true)],
+    ],
+    ["a picture after text", "see ![a](a.svg)", [widget(4, 15, "a.svg", "a", "a.svg", true)]],
+    ["a picture alone, indented", "  ![a](a.svg)  ", [widget(2, 13, "a.svg", "a", "a.svg", false)]],
+  ])("draws %s at text height unless it is alone on its line", (_kind, line, expected) => {
+    expect(listing(`${line}\n\nnext`, line.length + 3)).toEqual(expected);
+  });
+
+  describe("where pictures load from", () => {
+    afterEach(() => {
+      ShownDocumentStore.getState().setPath(null);
+      SettingsStore.getState().setLoadRemoteImages(true);
+    });
+
+    it("takes a relative address from the document's folder and follows a change of file", async () => {
+      ShownDocumentStore.getState().setPath("/notes/a.md");
+      const view = viewAt(doc, 19);
+      expect(describeView(view)).toEqual([widget(0, 15, "pic.png", "alt", "/local-image/notes/pic.png", false)]);
+      ShownDocumentStore.getState().setPath("/other/b.md");
+      await Promise.resolve();
+      expect(describeView(view)).toEqual([widget(0, 15, "pic.png", "alt", "/local-image/other/pic.png", false)]);
+      view.destroy();
+    });
+
+    it("shows the alt text of a web picture while remote pictures are off", async () => {
+      const view = viewAt("![ロゴ](https://x.example/l.png)\n\nnext", 34);
+      expect(view.contentDOM.querySelector("img.cm-velora-image")?.getAttribute("referrerpolicy")).toBe("no-referrer");
+      SettingsStore.getState().setLoadRemoteImages(false);
+      await Promise.resolve();
+      expect(view.contentDOM.querySelector("img.cm-velora-image")).toBeNull();
+      expect(view.contentDOM.querySelector(".cm-velora-image-missing")?.textContent).toBe("ロゴ");
+      view.destroy();
+    });
+  });
+
+  it.each([
+    ["its alt text", "![地図](gone.png)", "地図"],
+    ["its address without an alt text", "![](gone.png)", "gone.png"],
+  ])("shows %s in place of a picture that fails to load", (_what, source, text) => {
+    const view = viewAt(`${source}\n\nnext`, source.length + 3);
+    view.contentDOM.querySelector("img.cm-velora-image")?.dispatchEvent(new Event("error"));
+    expect(view.contentDOM.querySelector("img.cm-velora-image")).toBeNull();
+    expect(view.contentDOM.querySelector(".cm-velora-image-missing")?.textContent).toBe(text);
+    view.destroy();
+  });
+
+  it("draws the picture from the address as written without a document file and keeps the caret on a press", () => {
     const view = viewAt(doc, 19);
     const img = view.contentDOM.querySelector("img.cm-velora-image") as HTMLImageElement;
     expect(img.getAttribute("src")).toBe("pic.png");
@@ -67,9 +122,11 @@ describe("image previews", () => {
   });
 
   it("keeps a drawn picture while address and alt text stay the same", () => {
-    const widget = new ImagePreviewWidget("a.png", "x");
-    expect(widget.eq(new ImagePreviewWidget("a.png", "x"))).toBe(true);
-    expect(widget.eq(new ImagePreviewWidget("a.png", "y"))).toBe(false);
-    expect(widget.eq(new ImagePreviewWidget("b.png", "x"))).toBe(false);
+    const picture = new ImagePreviewWidget("a.png", "x");
+    expect(picture.eq(new ImagePreviewWidget("a.png", "x"))).toBe(true);
+    expect(picture.eq(new ImagePreviewWidget("a.png", "y"))).toBe(false);
+    expect(picture.eq(new ImagePreviewWidget("b.png", "x"))).toBe(false);
+    expect(picture.eq(new ImagePreviewWidget("a.png", "x", "/local-image/a.png"))).toBe(false);
+    expect(picture.eq(new ImagePreviewWidget("a.png", "x", "a.png", true))).toBe(false);
   });
 });

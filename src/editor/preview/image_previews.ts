@@ -1,5 +1,9 @@
-import { Decoration, type EditorView, WidgetType } from "@codemirror/view";
+import { StateEffect } from "@codemirror/state";
+import { Decoration, type EditorView, ViewPlugin, type ViewUpdate, WidgetType } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
+import { SettingsStore } from "../settings_store";
+import { ShownDocumentStore } from "../shown_document";
+import { imageSource } from "./document_addresses";
 import {
   DecorationCollector,
   forEachVisibleNode,
@@ -7,35 +11,81 @@ import {
   selectionTouches,
 } from "./live_layer";
 
-/** The picture drawn in place of an image's source. */
+// Heights of pictures drawn before, by source: a picture drawn again (the
+// caret left its line, the document was opened again) is estimated at the
+// height it had, so the layout does not move when it arrives.
+const measuredHeights = new Map<string, number>();
+
+// Before a standalone picture has ever loaded: about a third of its 300px cap.
+const UNKNOWN_PICTURE_HEIGHT = 120;
+
+function missingPicture(text: string, address: string): HTMLElement {
+  const box = document.createElement("span");
+  box.className = "cm-velora-image-missing";
+  box.textContent = text;
+  box.title = address;
+  return box;
+}
+
+/**
+ * The picture drawn in place of an image's source: on a line of its own a
+ * centred preview, beside anything else (a link around it, other pictures,
+ * text) a picture at text height. A picture that cannot be shown leaves its
+ * alt text (or its address) in a muted box.
+ */
 export class ImagePreviewWidget extends WidgetType {
+  // Fixed when the widget is made, so the editor's measuring never sees the
+  // estimate change under it.
+  private readonly estimate: number;
+
   constructor(
     readonly url: string,
     readonly alt: string,
+    /** Where the picture loads from, or null when it is not to be loaded. */
+    readonly src: string | null = url,
+    readonly inline = false,
   ) {
     super();
+    this.estimate = inline ? -1 : (src !== null && measuredHeights.get(src)) || UNKNOWN_PICTURE_HEIGHT;
   }
 
   // Equal widgets keep the drawn element, so moving the caret elsewhere
   // does not load the picture again.
   eq(other: ImagePreviewWidget): boolean {
-    return other.url === this.url && other.alt === this.alt;
+    return other.url === this.url && other.alt === this.alt && other.src === this.src && other.inline === this.inline;
   }
 
-  // The height is the picture's own, unknown until it has loaded.
   get estimatedHeight(): number {
-    return -1;
+    return this.estimate;
   }
 
-  toDOM(): HTMLElement {
-    const img = document.createElement("img");
-    img.className = "cm-velora-image";
-    img.src = this.url;
-    img.alt = this.alt;
+  toDOM(view: EditorView): HTMLElement {
+    const box = document.createElement("span");
+    box.className = this.inline ? "cm-velora-image-inline" : "cm-velora-image-block";
     // A press on the picture must not put the caret anywhere: left alone, the
     // browser would set its own selection there and the editor would follow.
-    img.addEventListener("mousedown", (event) => event.preventDefault());
-    return img;
+    box.addEventListener("mousedown", (event) => event.preventDefault());
+    const fallback = this.alt || this.url;
+    const src = this.src;
+    if (src === null) {
+      box.appendChild(missingPicture(fallback, this.url));
+      return box;
+    }
+    const img = document.createElement("img");
+    img.className = "cm-velora-image";
+    img.setAttribute("referrerpolicy", "no-referrer");
+    img.alt = this.alt;
+    img.addEventListener("load", () => {
+      if (!this.inline && box.isConnected) measuredHeights.set(src, box.getBoundingClientRect().height);
+      view.requestMeasure();
+    });
+    img.addEventListener("error", () => {
+      img.replaceWith(missingPicture(fallback, this.url));
+      view.requestMeasure();
+    });
+    img.src = src;
+    box.appendChild(img);
+    return box;
   }
 }
 
@@ -51,9 +101,13 @@ function decorateImage(out: DecorationCollector, view: EditorView, image: Syntax
   // An alt text broken over two lines would need a replacement across a line
   // break, which a view layer may not make; such an image stays as source.
   if (first.number !== last.number) return;
-  const match = previewable.exec(state.sliceDoc(image.from, image.to));
+  const source = state.sliceDoc(image.from, image.to);
+  const match = previewable.exec(source);
   if (!match) return;
-  out.add(image.from, image.to, Decoration.replace({ widget: new ImagePreviewWidget(match[2], match[1]) }));
+  // Only a picture that is all its line holds gets the standalone preview.
+  const inline = first.text.trim() !== source;
+  const src = imageSource(match[2], ShownDocumentStore.getState().path, SettingsStore.getState().loadRemoteImages);
+  out.add(image.from, image.to, Decoration.replace({ widget: new ImagePreviewWidget(match[2], match[1], src, inline) }));
 }
 
 function buildImagePreviews(view: EditorView) {
@@ -67,7 +121,35 @@ function buildImagePreviews(view: EditorView) {
   return out.finish();
 }
 
+/** Says that pictures resolve differently now: another document file, or the remote setting changed. */
+const imageSourcesChanged = StateEffect.define<null>();
+
+function sourcesChanged(update: ViewUpdate): boolean {
+  return update.transactions.some((tr) => tr.effects.some((effect) => effect.is(imageSourcesChanged)));
+}
+
+// Tells the layer when the document's file or the remote setting changes.
+// The news comes from outside the editor, possibly in the middle of its own
+// update, so it is passed on a moment later.
+const sourceWatch = ViewPlugin.define((view) => {
+  let live = true;
+  const announce = () =>
+    queueMicrotask(() => {
+      if (live) view.dispatch({ effects: imageSourcesChanged.of(null) });
+    });
+  const unsubscribers = [
+    ShownDocumentStore.subscribe((s) => s.path, announce),
+    SettingsStore.subscribe((s) => s.loadRemoteImages, announce),
+  ];
+  return {
+    destroy() {
+      live = false;
+      unsubscribers.forEach((unsubscribe) => unsubscribe());
+    },
+  };
+});
+
 /** Pictures drawn in place of simple image sources away from the caret. */
 export function imagePreviewDecorations() {
-  return liveDecorationLayer(buildImagePreviews);
+  return [liveDecorationLayer(buildImagePreviews, sourcesChanged), sourceWatch];
 }

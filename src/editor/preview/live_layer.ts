@@ -177,10 +177,12 @@ function needsRebuild(update: ViewUpdate): boolean {
 
 /**
  * A view layer that rebuilds its whole set after the updates that can change
- * what it draws and keeps it otherwise.
+ * what it draws and keeps it otherwise. `rebuildAlso` names further updates
+ * that concern this layer alone.
  */
 export function liveDecorationLayer(
   build: (view: EditorView) => DecorationSet,
+  rebuildAlso: (update: ViewUpdate) => boolean = () => false,
 ): ViewPlugin<LiveLayer> {
   return ViewPlugin.fromClass(
     class {
@@ -189,7 +191,7 @@ export function liveDecorationLayer(
         this.decorations = build(view);
       }
       update(update: ViewUpdate): void {
-        if (needsRebuild(update)) this.decorations = build(update.view);
+        if (needsRebuild(update) || rebuildAlso(update)) this.decorations = build(update.view);
       }
     },
     { decorations: (layer) => layer.decorations },

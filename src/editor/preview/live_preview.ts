@@ -3,6 +3,7 @@ import { codeDecorations } from "./code";
 import { emphasisDecorations } from "./emphasis";
 import { headingDecorations } from "./headings";
 import { imagePreviewDecorations } from "./image_previews";
+import { linkFollowing } from "./link_following";
 import { linkDecorations } from "./links";
 import { listDecorations } from "./lists";
 import { quoteDecorations } from "./quotes";
@@ -19,6 +20,7 @@ export function livePreviewExtensions(): Extension[] {
     emphasisDecorations(),
     codeDecorations(),
     linkDecorations(),
+    linkFollowing,
     imagePreviewDecorations(),
     listDecorations(),
     quoteDecorations(),

@@ -5,6 +5,7 @@ import { DocumentStore } from "../../documents/tabs/document_store";
 import { TabStore } from "../../documents/tabs/tab_store";
 import { AppShell } from "./AppShell";
 import { exposeAutomationHooks } from "./automation_hooks";
+import { bindDocumentLinks } from "./document_links_binding";
 import "../../assets/tokens.css";
 import "../../assets/components.css";
 
@@ -18,6 +19,8 @@ function mount(): void {
 }
 
 exposeAutomationHooks(editorRef);
+// For the window's whole life: addresses in documents follow the shown file.
+bindDocumentLinks(editorRef);
 // Automated checks read the document model too.
 const hooks = window as unknown as { veloraStores: Record<string, unknown> };
 Object.assign(hooks.veloraStores, { document: DocumentStore, tabs: TabStore, completion: CompletionStore });
