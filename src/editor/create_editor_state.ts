@@ -7,6 +7,8 @@ import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } fr
 import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
+import { characterCounts } from "./counts/character_counts";
+import { countPublisher } from "./counts/count_store";
 import { editorTheme } from "./editor_theme";
 import { findAndReplace } from "./find/find_and_replace";
 import { linkPaste } from "./link_paste";
@@ -49,6 +51,7 @@ export function createEditorState(
       EditorView.lineWrapping,
       keymap.of(editorKeyBindings),
       findAndReplace(),
+      [characterCounts, countPublisher],
       markdownSupport(),
       // The outline's headings, from a scan of the whole text: the parser
       // may not have reached the end of a long one.

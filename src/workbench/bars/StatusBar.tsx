@@ -1,8 +1,10 @@
-// The bottom bar: where the active document lives and how its file was
-// encoded. It reads DocumentStore itself and takes no props.
+// The bottom bar: where the active document lives, how many characters it
+// has and how its file was encoded. It reads DocumentStore and the editor's
+// counts itself and takes no props.
 import { hasDocument, DocumentStore } from "../../documents/tabs/document_store";
+import { CountStore } from "../../editor/counts/count_store";
 import { useStoreFields } from "../../shared/observable_store";
-import { statusTexts } from "./status_labels";
+import { characterCountText, statusTexts } from "./status_labels";
 
 export function StatusBar() {
   const input = useStoreFields(DocumentStore, (s) => ({
@@ -14,13 +16,25 @@ export function StatusBar() {
     replacements: s.replacements,
     missingOnDisk: s.missingOnDisk,
   }));
+  const counts = useStoreFields(CountStore, (s) => ({ characters: s.characters, selected: s.selected }));
   const t = statusTexts(input);
+  const showCounts = input.hasDocument && counts.characters !== null;
   return (
     <div className="statusbar" role="status">
       <span className="statusbar-item" title={t.pathTitle}>
         {t.pathText}
       </span>
       <span className="statusbar-spacer" />
+      {showCounts && (
+        <>
+          <span className="statusbar-item statusbar-count" title="Markdown の記号と frontmatter を除いた文字数">
+            {characterCountText(counts.characters ?? 0, counts.selected)}
+          </span>
+          <span className="statusbar-sep" aria-hidden="true">
+            ·
+          </span>
+        </>
+      )}
       <span className={t.encodingWarns ? "statusbar-item warn" : "statusbar-item"} title={t.formatTitle}>
         {t.encodingText}
       </span>

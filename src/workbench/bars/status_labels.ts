@@ -61,3 +61,9 @@ export function statusTexts(input: StatusInput): StatusTexts {
     formatTitle: hasDocument ? saveFormatHint(encoding, eol) : undefined,
   };
 }
+
+/** "1,234 文字", or "選択 12 / 1,234 文字" while something is selected. */
+export function characterCountText(characters: number, selected: number): string {
+  const total = `${characters.toLocaleString("ja-JP")} 文字`;
+  return selected > 0 ? `選択 ${selected.toLocaleString("ja-JP")} / ${total}` : total;
+}

@@ -12,6 +12,7 @@ import { OutsideChangeBar } from "../bars/OutsideChangeBar";
 import { StatusBar } from "../bars/StatusBar";
 import { TabBar } from "../bars/TabBar";
 import { Toolbar } from "../bars/Toolbar";
+import { ZoomIndicator } from "../bars/ZoomIndicator";
 import { FrontmatterPanel } from "../frontmatter_panel/FrontmatterPanel";
 import { LayoutStore, resolveTheme } from "../layout_store";
 import { ExplorerSidebar } from "../sidebars/ExplorerSidebar";
@@ -70,7 +71,7 @@ export function AppShell(props: AppShellProps) {
       <Toolbar
         onOpenWorkspace={actions.openFolder}
         onOpenFile={actions.openFile}
-        onNewFile={() => setUi({ newFileOpen: true })}
+        onNewFile={actions.openNewFileChooser}
         onSave={() => void actions.saveWithConfirm()}
         onSaveAs={() => void actions.saveAs()}
         onOpenSettings={() => setUi({ settingsOpen: true })}
@@ -99,6 +100,7 @@ export function AppShell(props: AppShellProps) {
       </div>
       <StatusBar />
       <NoticeStack />
+      <ZoomIndicator />
       <ShellDialogs ui={ui} actions={actions} />
     </div>
   );

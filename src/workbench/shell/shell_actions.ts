@@ -2,6 +2,8 @@
 // editor reference and its interface state. File actions that fail are
 // logged and shown as a notice; the stores keep whatever state the action
 // had reached.
+import { openFind } from "../../editor/find/find_and_replace";
+import { goToLine } from "../../editor/find/go_to_line";
 import { newKnowledgeDocument, newPlainDocument } from "../../documents/actions/new_documents";
 import { openFile, openFileInTab } from "../../documents/actions/open_actions";
 import { save, saveAs, type SaveOptions, type SaveResult } from "../../documents/actions/save_actions";
@@ -154,6 +156,15 @@ export function createShellActions(view: EditorViewRef, ui: ShellUiStore) {
       if (view.current) jumpToHeading(view.current, from);
     },
     focusEditor: () => view.current?.focus(),
+    // The toolbar's "新規作成" and Ctrl+N.
+    openNewFileChooser: () => setUi({ newFileOpen: true }),
+    // Ctrl+F, Ctrl+H, Ctrl+G: in the editor, wherever the focus is.
+    find: (replace: boolean) => {
+      if (view.current) openFind(view.current, replace);
+    },
+    goToLine: () => {
+      if (view.current) goToLine(view.current);
+    },
     requestWindowClose,
     closeWindowDiscarding,
     keepWindowOpen: () => setUi({ windowClosePending: false }),

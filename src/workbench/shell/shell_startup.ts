@@ -13,6 +13,7 @@ import { bindWindowCloseRequest } from "./window_close_binding";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import type { ShellActions } from "./shell_actions";
 import { bindShortcuts } from "./shortcut_binding";
+import { bindWheelZoom } from "./zoom";
 import { bindWindowTitle } from "./window_title";
 
 // A file named on the command line opens like one chosen in the open dialog.
@@ -51,6 +52,7 @@ export function startShell(view: EditorViewRef, actions: ShellActions): () => vo
   const unbinders = [
     unbindTheme,
     bindShortcuts(actions),
+    bindWheelZoom(),
     bindWindowTitle(),
     bindWindowCloseRequest(actions),
   ];

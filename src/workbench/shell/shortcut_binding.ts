@@ -6,6 +6,7 @@ import { TabStore } from "../../documents/tabs/tab_store";
 import { toggleSidebar } from "../bars/sidebar_toggle";
 import type { ShellActions } from "./shell_actions";
 import { decideShortcut, type ShortcutAction } from "./shortcuts";
+import { zoom } from "./zoom";
 
 function runShortcut(action: ShortcutAction, actions: ShellActions, activeTabId: string | null): void {
   switch (action) {
@@ -23,6 +24,27 @@ function runShortcut(action: ShortcutAction, actions: ShellActions, activeTabId:
       return;
     case "close-tab":
       if (activeTabId !== null) actions.requestCloseTab(activeTabId);
+      return;
+    case "open-file":
+      void actions.openFile();
+      return;
+    case "new-file":
+      actions.openNewFileChooser();
+      return;
+    case "open-folder":
+      void actions.openFolder();
+      return;
+    case "find":
+    case "replace":
+      actions.find(action === "replace");
+      return;
+    case "go-to-line":
+      actions.goToLine();
+      return;
+    case "zoom-in":
+    case "zoom-out":
+    case "zoom-reset":
+      zoom(action === "zoom-in" ? "in" : action === "zoom-out" ? "out" : "reset");
       return;
   }
 }

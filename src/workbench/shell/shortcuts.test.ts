@@ -29,6 +29,17 @@ describe("decideShortcut", () => {
     ["Ctrl+W with a tab", key("w"), everything, { action: "close-tab", preventDefault: true }],
     ["Ctrl+Shift+W with a tab", key("W", { shiftKey: true }), everything, { action: "close-tab", preventDefault: true }],
     ["Ctrl+W without a tab", key("w"), nothing, { action: null, preventDefault: false }],
+    ["Ctrl+O", key("o"), nothing, { action: "open-file", preventDefault: true }],
+    ["Ctrl+O with Caps Lock", key("O"), nothing, { action: "open-file", preventDefault: true }],
+    ["Ctrl+N", key("n"), nothing, { action: "new-file", preventDefault: true }],
+    ["Ctrl+Shift+N", key("N", { shiftKey: true }), nothing, { action: "open-folder", preventDefault: true }],
+    ["Ctrl+F", key("f"), nothing, { action: "find", preventDefault: true }],
+    ["Ctrl+H", key("h"), nothing, { action: "replace", preventDefault: true }],
+    ["Ctrl+G", key("g"), nothing, { action: "go-to-line", preventDefault: true }],
+    ["Ctrl+=", key("="), nothing, { action: "zoom-in", preventDefault: true }],
+    ["Ctrl++ (Shift held)", key("+", { shiftKey: true }), nothing, { action: "zoom-in", preventDefault: true }],
+    ["Ctrl+-", key("-"), nothing, { action: "zoom-out", preventDefault: true }],
+    ["Ctrl+0", key("0"), nothing, { action: "zoom-reset", preventDefault: true }],
   ])("%s", (_name, event, ctx, expected) => {
     expect(decideShortcut(event, ctx)).toEqual(expected);
   });
@@ -36,7 +47,7 @@ describe("decideShortcut", () => {
   it.each([
     ["S without Ctrl or Meta", key("s", { ctrlKey: false })],
     ["Ctrl+E without Shift", key("e")],
-    ["Ctrl+O without Shift", key("o")],
+    ["Ctrl+Shift+F", key("F", { shiftKey: true })],
     ["Ctrl+B", key("b")],
     ["Ctrl+S during an input-method composition", key("s", { isComposing: true })],
     ["Ctrl+S reported with key code 229", key("s", { keyCode: 229 })],

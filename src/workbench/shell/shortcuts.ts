@@ -4,7 +4,21 @@
 // view from acting on the key.
 import { isComposingKey } from "../../shared/ime";
 
-export type ShortcutAction = "save-as" | "save" | "toggle-explorer" | "toggle-outline" | "close-tab";
+export type ShortcutAction =
+  | "save-as"
+  | "save"
+  | "toggle-explorer"
+  | "toggle-outline"
+  | "close-tab"
+  | "open-file"
+  | "new-file"
+  | "open-folder"
+  | "find"
+  | "replace"
+  | "go-to-line"
+  | "zoom-in"
+  | "zoom-out"
+  | "zoom-reset";
 
 export interface ShortcutContext {
   hasDocument: boolean;
@@ -56,6 +70,27 @@ const SHORTCUT_RULES: ShortcutRule[] = [
       ctx.activeTabId === null ? { action: null, preventDefault: false } : { action: "close-tab", preventDefault: true },
   },
 ];
+
+// Keys that act the same whatever the condition: the toolbar's file buttons
+// are always enabled, and the editor is always there to search in. Letters
+// are compared in lower case, so Caps Lock changes nothing.
+const ALWAYS: readonly { matches: (e: ShortcutKey) => boolean; action: ShortcutAction }[] = [
+  { matches: (e) => !e.shiftKey && lower(e) === "o", action: "open-file" },
+  { matches: (e) => e.shiftKey && lower(e) === "n", action: "open-folder" },
+  { matches: (e) => !e.shiftKey && lower(e) === "n", action: "new-file" },
+  { matches: (e) => !e.shiftKey && lower(e) === "f", action: "find" },
+  { matches: (e) => !e.shiftKey && lower(e) === "h", action: "replace" },
+  { matches: (e) => !e.shiftKey && lower(e) === "g", action: "go-to-line" },
+  // "=" and "+" share a key on most layouts; "+" also comes from the keypad
+  // and, on Japanese layouts, with Shift from the ";" key.
+  { matches: (e) => e.key === "=" || e.key === "+", action: "zoom-in" },
+  { matches: (e) => e.key === "-" || e.key === "_", action: "zoom-out" },
+  { matches: (e) => e.key === "0", action: "zoom-reset" },
+];
+
+for (const { matches, action } of ALWAYS) {
+  SHORTCUT_RULES.push({ matches, decide: () => ({ action, preventDefault: true }) });
+}
 
 // null when the key press is not a shortcut at all. A key that belongs to an
 // input-method composition never is: committing Japanese text must not save.

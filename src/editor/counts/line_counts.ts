@@ -1,0 +1,98 @@
+// The document's character count, kept per line and brought up to date by
+// each edit: an edit recounts only the lines it touched, plus the lines
+// below while a fence it opened or closed changes their context. The
+// per-line table is shared from one state to the next (copying it per
+// keystroke would cost more than the count); a state that is no longer the
+// latest one the table followed counts itself afresh when asked.
+import type { ChangeSet, Text } from "@codemirror/state";
+import { countGraphemes } from "./grapheme_count";
+import { type LineContext, visibleLine } from "./visible_text";
+
+export class LineCountTable {
+  // Per line (0-based): its count and the context it starts in.
+  private counts: number[] = [];
+  private contexts: LineContext[] = [];
+  total = 0;
+
+  static build(doc: Text): LineCountTable {
+    const table = new LineCountTable();
+    let context: LineContext = "";
+    let index = 0;
+    for (const iter = doc.iterLines(); !iter.next().done; index++) {
+      const { text, next } = visibleLine(iter.value, context, index === 0);
+      const count = countGraphemes(text);
+      table.counts.push(count);
+      table.contexts.push(context);
+      table.total += count;
+      context = next;
+    }
+    return table;
+  }
+
+  /** Lines first..last (1-based, both included) as counted. */
+  sumLines(first: number, last: number): number {
+    let sum = 0;
+    for (let i = first - 1; i < last; i++) sum += this.counts[i];
+    return sum;
+  }
+
+  contextOfLine(line: number): LineContext {
+    return this.contexts[line - 1] ?? "";
+  }
+
+  /** Follows one edit from `before` to `after`. */
+  apply(changes: ChangeSet, before: Text, after: Text): void {
+    let fromA = -1;
+    let toA = -1;
+    let fromB = -1;
+    let toB = -1;
+    changes.iterChangedRanges((fa, ta, fb, tb) => {
+      if (fromA < 0) [fromA, fromB] = [fa, fb];
+      [toA, toB] = [ta, tb];
+    });
+    if (fromA < 0) return;
+    const firstA = before.lineAt(fromA).number;
+    const lastA = before.lineAt(toA).number;
+    const firstB = after.lineAt(fromB).number;
+    const lastB = after.lineAt(toB).number;
+
+    // The old lines' context after the edited stretch: where the new
+    // reading may stop once it agrees again.
+    const resumeContext = this.contexts[lastA] ?? null;
+    let context = this.contexts[firstA - 1] ?? "";
+    const counts: number[] = [];
+    const contexts: LineContext[] = [];
+    for (let n = firstB; n <= lastB; n++) {
+      const { text, next } = visibleLine(after.line(n).text, context, n === 1);
+      counts.push(countGraphemes(text));
+      contexts.push(context);
+      context = next;
+    }
+    let removed = 0;
+    for (let i = firstA - 1; i < lastA; i++) removed += this.counts[i];
+    this.total += counts.reduce((a, b) => a + b, 0) - removed;
+    this.replaceLines(firstA - 1, lastA - firstA + 1, counts, contexts);
+
+    // Lines below read again only while their context differs from before.
+    if (resumeContext === null || context === resumeContext) return;
+    for (let n = lastB + 1; n <= after.lines && this.contexts[n - 1] !== context; n++) {
+      const { text, next } = visibleLine(after.line(n).text, context, n === 1);
+      const count = countGraphemes(text);
+      this.total += count - this.counts[n - 1];
+      this.counts[n - 1] = count;
+      this.contexts[n - 1] = context;
+      context = next;
+    }
+  }
+
+  private replaceLines(start: number, removeCount: number, counts: number[], contexts: LineContext[]): void {
+    // Spreading a long list into splice would overflow the call stack.
+    if (counts.length < 10_000) {
+      this.counts.splice(start, removeCount, ...counts);
+      this.contexts.splice(start, removeCount, ...contexts);
+    } else {
+      this.counts = this.counts.slice(0, start).concat(counts, this.counts.slice(start + removeCount));
+      this.contexts = this.contexts.slice(0, start).concat(contexts, this.contexts.slice(start + removeCount));
+    }
+  }
+}
