@@ -24,6 +24,21 @@ describe("TableWidget", () => {
     expect(new TableWidget({ headers: ["a"], rows: [] }, 0).estimatedHeight).toBe(56);
   });
 
+  it("estimates a table drawn before at its drawn height, fixed once asked", async () => {
+    const cells = { headers: ["drawn"], rows: [["once"]] };
+    const view = new EditorView({ doc: "", parent: document.body });
+    const later = new TableWidget(cells, 0);
+    expect(later.estimatedHeight).toBe(84);
+    // jsdom lays nothing out: the drawn table is given its height.
+    const dom = new TableWidget(cells, 0).toDOM(view);
+    dom.getBoundingClientRect = () => ({ height: 412 }) as DOMRect;
+    document.body.appendChild(dom);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    expect(new TableWidget({ headers: ["drawn"], rows: [["once"]] }, 3).estimatedHeight).toBe(412);
+    expect(later.estimatedHeight).toBe(84);
+    view.destroy();
+  });
+
   it.each([
     ["the same start and cells", new TableWidget({ headers: ["a", "b"], rows: [["1"], ["x", "y", "z"]] }, 4), true],
     ["another start", new TableWidget(parsed, 5), false],

@@ -3,6 +3,18 @@ import type { ParsedTable } from "./parse_table";
 
 const rowHeight = 28;
 
+// Drawn heights of tables by their cells, so a table drawn again (the caret
+// left it, it scrolled back into view) is estimated at the height it had and
+// the text below it does not move when it arrives. Old entries go first.
+const measuredHeights = new Map<string, number>();
+const MEASURED_HEIGHTS_KEPT = 200;
+
+function rememberHeight(key: string, height: number): void {
+  measuredHeights.delete(key);
+  measuredHeights.set(key, height);
+  if (measuredHeights.size > MEASURED_HEIGHTS_KEPT) measuredHeights.delete(measuredHeights.keys().next().value as string);
+}
+
 // The widget an element currently draws: updateDOM hands an element on to
 // a later widget, whose start in the line may differ.
 const widgetOf = new WeakMap<HTMLElement, TableWidget>();
@@ -38,6 +50,8 @@ function drawTable(parsed: ParsedTable): HTMLTableElement {
 export class TableWidget extends WidgetType {
   // Made on the first comparison only: most widgets are never compared.
   private key: string | undefined;
+  // Fixed when first asked, so the editor's measuring never sees it change.
+  private estimate: number | undefined;
 
   constructor(
     readonly parsed: ParsedTable,
@@ -76,7 +90,8 @@ export class TableWidget extends WidgetType {
   }
 
   get estimatedHeight(): number {
-    return rowHeight + (1 + this.parsed.rows.length) * rowHeight;
+    this.estimate ??= measuredHeights.get(this.cellsKey()) ?? rowHeight + (1 + this.parsed.rows.length) * rowHeight;
+    return this.estimate;
   }
 
   toDOM(view: EditorView): HTMLElement {
@@ -85,6 +100,13 @@ export class TableWidget extends WidgetType {
     wrap.title = "クリックで表を編集（ソース表示）";
     wrap.appendChild(drawTable(this.parsed));
     widgetOf.set(wrap, this);
+    const key = this.cellsKey();
+    view.requestMeasure({
+      read: () => wrap.getBoundingClientRect().height,
+      write: (height) => {
+        if (height > 0) rememberHeight(key, height);
+      },
+    });
     wrap.addEventListener("mousedown", (event) => {
       // The press is the widget's: the caret goes to the table's start, whose
       // source then replaces the drawing. The element is asked where it
