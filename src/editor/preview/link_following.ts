@@ -55,9 +55,13 @@ export function goToAnchor(view: EditorView, anchor: string): boolean {
 
 function follow(view: EditorView, target: LinkTarget): void {
   if (target.kind === "web") {
-    // A new window asked for in the user's click: the host hands web and
-    // mail addresses to the system browser and loads nothing itself.
-    window.open(target.url, "_blank", "noopener,noreferrer");
+    // A link clicked in the user's click: the host hands web and mail
+    // addresses to the system browser and loads nothing itself.
+    const anchor = document.createElement("a");
+    anchor.href = target.url;
+    anchor.target = "_blank";
+    anchor.rel = "noopener noreferrer";
+    anchor.click();
   } else if (target.kind === "anchor") {
     goToAnchor(view, target.anchor);
   } else {
@@ -76,23 +80,43 @@ function pressedPosition(view: EditorView, event: MouseEvent): number | null {
   return view.posAtCoords({ x: event.clientX, y: event.clientY });
 }
 
-function onPress(view: EditorView, event: MouseEvent): void {
-  if (event.button !== 0 || !(event.ctrlKey || event.metaKey)) return;
+/** The link a Ctrl+press lands on, if the editor can follow it. */
+function pressedLink(view: EditorView, event: MouseEvent): LinkTarget | null {
+  if (event.button !== 0 || !(event.ctrlKey || event.metaKey)) return null;
   const pos = pressedPosition(view, event);
-  if (pos === null) return;
+  if (pos === null) return null;
   const address = linkAddressAt(view.state, pos);
-  const target = address === null ? null : linkTarget(address, ShownDocumentStore.getState().path);
-  if (!target) return;
-  // The press is the link's: the editor neither moves the caret nor adds a
-  // selection range for it.
-  event.preventDefault();
-  event.stopPropagation();
-  follow(view, target);
+  return address === null ? null : linkTarget(address, ShownDocumentStore.getState().path);
 }
 
-/** The Ctrl+click handler, listening before the editor's own press handling. */
+/**
+ * The Ctrl+click handler, listening before the editor's own press handling.
+ * The press only claims the link (the editor neither moves the caret nor
+ * adds a selection range for it); the click that follows opens it, since a
+ * web view lets only a click open another window.
+ */
 export const linkFollowing = ViewPlugin.define((view) => {
-  const listener = (event: MouseEvent) => onPress(view, event);
-  view.dom.addEventListener("mousedown", listener, true);
-  return { destroy: () => view.dom.removeEventListener("mousedown", listener, true) };
+  let pressed: LinkTarget | null = null;
+  const onPress = (event: MouseEvent) => {
+    pressed = pressedLink(view, event);
+    if (!pressed) return;
+    event.preventDefault();
+    event.stopPropagation();
+  };
+  const onClick = (event: MouseEvent) => {
+    const target = pressed;
+    pressed = null;
+    if (!target) return;
+    event.preventDefault();
+    event.stopPropagation();
+    follow(view, target);
+  };
+  view.dom.addEventListener("mousedown", onPress, true);
+  view.dom.addEventListener("click", onClick, true);
+  return {
+    destroy: () => {
+      view.dom.removeEventListener("mousedown", onPress, true);
+      view.dom.removeEventListener("click", onClick, true);
+    },
+  };
 });
