@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth webkit2gtk-driver fonts-noto-cjk
   imagemagick xdotool xclip x11-utils python3 e2fsprogs
+  # The real Japanese input method the end-to-end tests type through
+  # (scripts/input_method.sh): IBus, its GTK 3 module, Mozc.
+  ibus ibus-gtk3 ibus-mozc mozc-server mozc-data dbus-daemon util-linux
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 packages+=("$@")

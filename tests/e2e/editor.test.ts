@@ -1,5 +1,6 @@
 // The hybrid editor in the real program: marks on the caret line, rendered
-// tables, task boxes, theme and size settings, input-method composition.
+// tables, task boxes, theme and size settings. Typing through the real input
+// method is in editing.test.ts.
 import { Key } from "selenium-webdriver";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { type App, launchApp, quitAll, sleep } from "./harness";
@@ -104,48 +105,6 @@ describe("settings in the live view", () => {
   });
 });
 
-// Input-method entry as the web view delivers it: composition events around
-// changes of the text node under the caret, then the committed text.
-const COMPOSE = `
-  const [anchorText, steps] = args;
-  const v = window.veloraEditor;
-  const pos = v.state.doc.toString().indexOf(anchorText) + anchorText.length;
-  v.focus();
-  v.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
-  ${NEXT_FRAME}
-  const sel = document.getSelection();
-  let node = sel.focusNode, offset = sel.focusOffset;
-  if (node.nodeType !== 3) {
-    const text = document.createTextNode("");
-    node.insertBefore(text, node.childNodes[offset] || null);
-    node = text; offset = 0;
-  }
-  const cd = v.contentDOM;
-  cd.dispatchEvent(new CompositionEvent("compositionstart", { data: "", bubbles: true }));
-  let shown = "";
-  const seen = [];
-  for (const step of steps) {
-    cd.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertCompositionText", data: step, bubbles: true, cancelable: false }));
-    node.replaceData(offset, shown.length, step);
-    shown = step;
-    sel.collapse(node, offset + step.length);
-    cd.dispatchEvent(new CompositionEvent("compositionupdate", { data: step, bubbles: true }));
-    cd.dispatchEvent(new InputEvent("input", { inputType: "insertCompositionText", data: step, bubbles: true }));
-    ${NEXT_FRAME}
-    seen.push({ composing: v.composing, doc: v.state.doc.toString(), head: v.state.selection.main.head, nodeOk: node.isConnected && node.data.includes(step) });
-  }
-  cd.dispatchEvent(new CompositionEvent("compositionend", { data: shown, bubbles: true }));
-  ${NEXT_FRAME}
-  ${NEXT_FRAME}
-  return { seen, doc: v.state.doc.toString(), head: v.state.selection.main.head, pos };`;
-
-interface ComposeResult {
-  seen: { composing: boolean; doc: string; head: number; nodeOk: boolean }[];
-  doc: string;
-  head: number;
-  pos: number;
-}
-
 describe("showcase screenshots", () => {
   // The caret rests at the end of the text, away from every construct, so
   // the pictures show the hybrid view as a reader sees it.
@@ -162,27 +121,5 @@ describe("showcase screenshots", () => {
         await app.screenshot(`editor-showcase-${theme}-${part}`);
       }
     }
-  });
-});
-
-describe("input-method composition", () => {
-  test.each([
-    ["a plain paragraph", "見てください。"],
-    ["a heading line", "中見出しのサンプル（H2）"],
-    ["a task item", "未完了タスク（クリックでトグル）"],
-    ["a quote", "引用ブロックのサンプル。"],
-    ["a strong span", "太字（ボ"],
-    ["a table row above a picture", "| ぶどう | 紫 | 3 |"],
-  ])("composing at the end of %s commits the text once, with the caret after it", async (name, anchorText) => {
-    const original = (await editorSnapshot(app)).doc;
-    await app.screenshot(`ime-before-${name.replace(/ /g, "-")}`);
-    const result = await inPage<ComposeResult>(app, COMPOSE, anchorText, ["に", "にほ", "にほん", "日本"]);
-    await app.screenshot(`ime-after-${name.replace(/ /g, "-")}`);
-    const at = original.indexOf(anchorText) + anchorText.length;
-    expect(result.doc).toBe(original.slice(0, at) + "日本" + original.slice(at));
-    expect(result.head).toBe(at + 2);
-    // The editor took it as a composition, and kept the composed text node
-    // (and so the input method's hold on it) through every step.
-    for (const step of result.seen) expect(step).toMatchObject({ composing: true, nodeOk: true });
   });
 });

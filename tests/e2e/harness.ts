@@ -48,6 +48,9 @@ export interface LaunchOptions {
   dataDir?: string;
   // Extra environment for the driver and the program.
   env?: Record<string, string>;
+  // The program the driver should start instead of the binary itself, e.g.
+  // a script that starts it beside the input method (input_method.ts).
+  wrapProgram?: (binary: string) => string;
 }
 
 // How a host call ended, as the page's `invoke` saw it. `errorType` shows
@@ -163,7 +166,10 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
       .usingServer(`http://127.0.0.1:${driverProcess.port}`)
       .withCapabilities({
         browserName: BROWSER_NAME,
-        "webkitgtk:browserOptions": { binary: await programSnapshot(), args: options.args ?? [] },
+        "webkitgtk:browserOptions": {
+          binary: (options.wrapProgram ?? ((binary: string) => binary))(await programSnapshot()),
+          args: options.args ?? [],
+        },
       })
       .build();
     await driver.manage().setTimeouts({ script: 60_000 });

@@ -5,6 +5,7 @@
 // keystroke would cost more than the count); a state that is no longer the
 // latest one the table followed counts itself afresh when asked.
 import type { ChangeSet, Text } from "@codemirror/state";
+import { changedSpan } from "../preview/tables/changed_regions";
 import { countGraphemes } from "./grapheme_count";
 import { type LineContext, visibleLine } from "./visible_text";
 
@@ -42,15 +43,9 @@ export class LineCountTable {
 
   /** Follows one edit from `before` to `after`. */
   apply(changes: ChangeSet, before: Text, after: Text): void {
-    let fromA = -1;
-    let toA = -1;
-    let fromB = -1;
-    let toB = -1;
-    changes.iterChangedRanges((fa, ta, fb, tb) => {
-      if (fromA < 0) [fromA, fromB] = [fa, fb];
-      [toA, toB] = [ta, tb];
-    });
-    if (fromA < 0) return;
+    const span = changedSpan(changes);
+    if (!span) return;
+    const { fromA, toA, fromB, toB } = span;
     const firstA = before.lineAt(fromA).number;
     const lastA = before.lineAt(toA).number;
     const firstB = after.lineAt(fromB).number;

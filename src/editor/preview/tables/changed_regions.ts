@@ -48,7 +48,8 @@ function firstTopBlockFrom(tree: Tree, pos: number): SyntaxNode | null {
   return node && node.from < pos ? node.nextSibling : node;
 }
 
-function changedSpan(changes: ChangeSet) {
+/** The first and last changed positions of an edit, in both documents; null for no change. */
+export function changedSpan(changes: ChangeSet) {
   let fromA = -1;
   let toA = -1;
   let fromB = -1;
