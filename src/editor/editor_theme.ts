@@ -183,6 +183,13 @@ const linksListsQuotesRulesImages = {
     lineHeight: "1.6",
     verticalAlign: "middle",
   },
+  // In a line of text the box stays one row high, cut short with an ellipsis.
+  ".cm-velora-image-inline > .cm-velora-image-missing": {
+    maxWidth: "16em",
+    whiteSpace: "nowrap",
+    overflow: "hidden",
+    textOverflow: "ellipsis",
+  },
   // The standalone preview is the line's only content (the caret is never
   // there while it shows). The editor's caret anchors beside widgets would
   // add an empty text row above and below the picture, so they go; the line

@@ -101,6 +101,7 @@ describe("image previews", () => {
   it.each([
     ["its alt text", "![地図](gone.png)", "地図"],
     ["its address without an alt text", "![](gone.png)", "gone.png"],
+    ["the name in its address without an alt text", "![](https://img.example/v/pkg/name.svg?style=flat)", "name.svg"],
   ])("shows %s in place of a picture that fails to load", (_what, source, text) => {
     const view = viewAt(`${source}\n\nnext`, source.length + 3);
     view.contentDOM.querySelector("img.cm-velora-image")?.dispatchEvent(new Event("error"));

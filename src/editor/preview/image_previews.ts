@@ -19,6 +19,14 @@ const measuredHeights = new Map<string, number>();
 // Before a standalone picture has ever loaded: about a third of its 300px cap.
 const UNKNOWN_PICTURE_HEIGHT = 120;
 
+// What names a picture without an alt text: the last step of its address
+// ("logo.png" of ".../img/logo.png?raw=1"), or the whole address.
+function pictureName(address: string): string {
+  const path = address.split(/[?#]/)[0];
+  const steps = path.split("/").filter((step) => step !== "");
+  return steps.length > 1 ? steps[steps.length - 1] : address;
+}
+
 function missingPicture(text: string, address: string): HTMLElement {
   const box = document.createElement("span");
   box.className = "cm-velora-image-missing";
@@ -65,7 +73,7 @@ export class ImagePreviewWidget extends WidgetType {
     // A press on the picture must not put the caret anywhere: left alone, the
     // browser would set its own selection there and the editor would follow.
     box.addEventListener("mousedown", (event) => event.preventDefault());
-    const fallback = this.alt || this.url;
+    const fallback = this.alt || pictureName(this.url);
     const src = this.src;
     if (src === null) {
       box.appendChild(missingPicture(fallback, this.url));
