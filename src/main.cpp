@@ -18,14 +18,13 @@ int report_failure(const std::string& reason) {
 
 int run(int argc, char** argv) {
   velora::CommandRouter router(velora::ProcessArguments{std::vector<std::string>(argv, argv + argc)});
-  velora::PlatformShellStart start = velora::create_platform_shell(router);
-  if (start.no_display) {
+  auto shell = velora::create_platform_shell(router);
+  if (!shell.ok()) {
     velora::write_log_line(
         "Velora MD needs a graphical display, and none could be opened (is DISPLAY or WAYLAND_DISPLAY set?).");
     return 1;
   }
-  if (start.shell == nullptr) return report_failure(start.error);
-  const std::string error = start.shell->run();
+  const std::string error = shell.value()->run();
   return error.empty() ? 0 : report_failure(error);
 }
 

@@ -35,24 +35,24 @@ void AppShell::handle_bridge_message(std::string_view message_json, std::unique_
       // Shared only to fit in a std::function; the answer is given once.
       std::shared_ptr<BridgeReply> answer(std::move(reply));
       commands_->submit({std::move(request.command), std::move(request.args)}, [answer](CommandResult result) {
-        if (result.ok) {
-          answer->resolve(result.value);
+        if (result.ok()) {
+          answer->resolve(result.value());
         } else {
-          answer->reject(result.value);
+          answer->reject(result.error());
         }
       });
       return;
     }
     case BridgeRoute::kOpenDialog:
     case BridgeRoute::kSaveDialog: {
-      ParsedDialogOptions parsed = parse_file_dialog_options(request.args.dump());
-      if (!parsed.ok) {
-        reply->reject(parsed.error);
+      auto parsed = parse_file_dialog_options(request.args.dump());
+      if (!parsed.ok()) {
+        reply->reject(parsed.error());
         return;
       }
       const FileDialogKind kind =
           request.route == BridgeRoute::kOpenDialog ? FileDialogKind::kOpen : FileDialogKind::kSave;
-      show_file_dialog_impl(kind, std::move(parsed.options), std::move(reply));
+      show_file_dialog_impl(kind, std::move(parsed.value()), std::move(reply));
       return;
     }
     case BridgeRoute::kWatchFiles: {

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "host/testing/fake_main_loop.h"
 #include "host/command_router.h"
 #include "host/file_system.h"
+#include "host/testing/fake_main_loop.h"
 #include "host/testing/temp_folder.h"
 
 namespace velora {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/testing/fake_main_loop.h"
 #include "host/file_system.h"
+#include "host/testing/fake_main_loop.h"
 #include "host/testing/temp_folder.h"
 
 namespace velora {
@@ -90,8 +90,8 @@ TEST_F(CommandDispatcherTest, AnswersOnlyThroughTheMainLoopOnItsThread) {
 
   ASSERT_TRUE(loop_.run_until([&] { return answer.has_value(); }));
   EXPECT_EQ(answered_on, std::this_thread::get_id());
-  EXPECT_TRUE(answer->ok);
-  EXPECT_TRUE(answer->value.starts_with(R"({"content":"本文\n","encoding":"utf-8","eol":"crlf",)")) << answer->value;
+  EXPECT_TRUE(answer->ok());
+  EXPECT_TRUE(answer->value().starts_with(R"({"content":"本文\n","encoding":"utf-8","eol":"crlf",)")) << answer->value();
 }
 
 TEST_F(CommandDispatcherTest, WritesToOneFileRunInTurnWhileOtherFilesGoAhead) {
@@ -101,7 +101,7 @@ TEST_F(CommandDispatcherTest, WritesToOneFileRunInTurnWhileOtherFilesGoAhead) {
   CommandDispatcher dispatcher(router_, loop_, gate.hook());
   std::vector<std::string> answered;
   const auto record = [&](std::string name) {
-    return [&answered, name](CommandResult result) { answered.push_back(name + (result.ok ? "" : " failed")); };
+    return [&answered, name](CommandResult result) { answered.push_back(name + (result.ok() ? "" : " failed")); };
   };
 
   dispatcher.submit(write_call(shared, "first"), record("first"));
@@ -141,7 +141,7 @@ TEST_F(CommandDispatcherTest, TheStartupFileIsHandedOutOnceAmongConcurrentCalls)
   std::vector<std::string> answers;
   for (int call = 0; call < 8; ++call) {
     dispatcher.submit({"take_startup_open_path", json::object()},
-                      [&](CommandResult result) { answers.push_back(result.value); });
+                      [&](CommandResult result) { answers.push_back(result.value()); });
   }
   ASSERT_TRUE(loop_.run_until([&] { return answers.size() == 8; }));
   EXPECT_EQ(std::count(answers.begin(), answers.end(), json(file).dump()), 1);

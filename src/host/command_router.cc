@@ -6,8 +6,8 @@
 
 #include "host/argument_refusal.h"
 #include "host/file_commands.h"
-#include "host/file_system.h"
 #include "host/file_stamp.h"
+#include "host/file_system.h"
 #include "host/host_commands.h"
 #include "host/json_text.h"
 #include "host/save_file.h"
@@ -62,11 +62,11 @@ CommandResult guarded(Run run) noexcept {
   try {
     return run();
   } catch (const std::bad_alloc&) {  // e.g. a file too large for memory
-    return CommandResult::failure("io error: out of memory");
+    return failure("io error: out of memory");
   } catch (const std::exception& error) {
-    return CommandResult::failure("io error: " + std::string(error.what()));
+    return failure("io error: " + std::string(error.what()));
   } catch (...) {
-    return CommandResult::failure("io error: unexpected failure");
+    return failure("io error: unexpected failure");
   }
 }
 
@@ -83,13 +83,13 @@ CommandRouter::CommandRouter(ProcessArguments arguments, FileSystem& file_system
       state_folder_(std::move(state_folder)) {}
 
 CommandResult CommandRouter::dispatch(std::string_view command, std::string_view args_json) noexcept {
-  return guarded([&] {
+  return guarded([&]() -> CommandResult {
     if (!is_host_command(command) || command == kTakeStartupOpenPath) {
       return run_checked(command, nlohmann::json::object());
     }
     const nlohmann::json args = parse_arguments(args_json);
     if (args.is_discarded()) {
-      return CommandResult::failure("invalid args for command `" + std::string(command) + "`: not valid JSON");
+      return failure("invalid args for command `" + std::string(command) + "`: not valid JSON");
     }
     return run_checked(command, args);
   });
@@ -100,39 +100,39 @@ CommandResult CommandRouter::dispatch_parsed(std::string_view command, const nlo
 }
 
 CommandResult CommandRouter::run_checked(std::string_view command, const nlohmann::json& args) {
-  if (!is_host_command(command)) return CommandResult::failure("unknown command: " + utf8_lossy(command));
+  if (!is_host_command(command)) return failure("unknown command: " + utf8_lossy(command));
 
   if (command == kTakeStartupOpenPath) {
     const auto path = take_startup_open_path(*file_system_, *startup_path_taken_, arguments_.argv);
-    return CommandResult::success(path ? json_string(*path) : "null");
+    return CommandResult(path ? json_string(*path) : "null");
   }
 
   if (!args.is_object()) {
-    return CommandResult::failure("invalid args for command `" + std::string(command) + "`: expected a JSON object");
+    return failure("invalid args for command `" + std::string(command) + "`: expected a JSON object");
   }
   std::string refusal;
 
   if (command == kReadFile) {
     const std::string* path = string_argument(args, command, "path", refusal);
-    if (path == nullptr) return CommandResult::failure(refusal);
+    if (path == nullptr) return failure(refusal);
     auto result = read_file(*file_system_, *path);
-    if (!result.ok()) return CommandResult::failure(result.error().text());
-    return CommandResult::success(read_file_result_json(result.value()));
+    if (!result.ok()) return failure(result.error().text());
+    return CommandResult(read_file_result_json(result.value()));
   }
 
   if (command == kSaveFile) {
     auto request = parse_save_request(args);
-    if (auto* text = std::get_if<std::string>(&request)) return CommandResult::failure(*text);
-    auto answer = save_file(*file_system_, std::get<SaveRequest>(request));
-    if (!answer.ok()) return CommandResult::failure(answer.error().text());
-    return CommandResult::success(std::move(answer.value()));
+    if (!request.ok()) return failure(request.error());
+    auto answer = save_file(*file_system_, request.value());
+    if (!answer.ok()) return failure(answer.error().text());
+    return CommandResult(std::move(answer.value()));
   }
 
   if (command == kFileStamp) {
     const std::string* path = string_argument(args, command, "path", refusal);
-    if (path == nullptr) return CommandResult::failure(refusal);
+    if (path == nullptr) return failure(refusal);
     const auto stamp = file_stamp(*file_system_, *path);
-    return CommandResult::success(stamp ? file_stamp_json(*stamp) : "null");
+    return CommandResult(stamp ? file_stamp_json(*stamp) : "null");
   }
 
   if (is_state_command(command)) return run_state_command(command, args);
@@ -140,47 +140,47 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
   if (command == kWriteFile) {
     const std::string* path = string_argument(args, command, "path", refusal);
     const std::string* content = path ? string_argument(args, command, "content", refusal) : nullptr;
-    if (content == nullptr) return CommandResult::failure(refusal);
+    if (content == nullptr) return failure(refusal);
     if (const auto error = write_file(*file_system_, *path, *content)) {
-      return CommandResult::failure(error->text());
+      return failure(error->text());
     }
-    return CommandResult::success("null");
+    return CommandResult("null");
   }
 
   // list_workspace
   const std::string* root_path = string_argument(args, command, "rootPath", refusal);
-  if (root_path == nullptr) return CommandResult::failure(refusal);
+  if (root_path == nullptr) return failure(refusal);
   auto result = list_workspace(*file_system_, *root_path);
-  if (!result.ok()) return CommandResult::failure(result.error().text());
-  return CommandResult::success(workspace_node_json(result.value()));
+  if (!result.ok()) return failure(result.error().text());
+  return CommandResult(workspace_node_json(result.value()));
 }
 
 CommandResult CommandRouter::run_state_command(std::string_view command, const nlohmann::json& args) {
   std::string refusal;
   if (command == kListState) {
     const std::string* folder = string_argument(args, command, "folder", refusal);
-    if (folder == nullptr) return CommandResult::failure(refusal);
+    if (folder == nullptr) return failure(refusal);
     auto names = state_folder_.list(*file_system_, *folder);
-    if (!names.ok()) return CommandResult::failure(names.error().text());
-    return CommandResult::success(nlohmann::json(names.value()).dump());
+    if (!names.ok()) return failure(names.error().text());
+    return CommandResult(nlohmann::json(names.value()).dump());
   }
   const std::string* name = string_argument(args, command, "name", refusal);
-  if (name == nullptr) return CommandResult::failure(refusal);
+  if (name == nullptr) return failure(refusal);
   if (command == kReadState) {
     auto text = state_folder_.read(*file_system_, *name);
-    if (!text.ok()) return CommandResult::failure(text.error().text());
-    return CommandResult::success(text.value() ? json_string(utf8_lossy(*text.value())) : "null");
+    if (!text.ok()) return failure(text.error().text());
+    return CommandResult(text.value() ? json_string(utf8_lossy(*text.value())) : "null");
   }
   if (command == kRemoveState) {
-    if (const auto error = state_folder_.remove(*file_system_, *name)) return CommandResult::failure(error->text());
-    return CommandResult::success("null");
+    if (const auto error = state_folder_.remove(*file_system_, *name)) return failure(error->text());
+    return CommandResult("null");
   }
   const std::string* content = string_argument(args, command, "content", refusal);
-  if (content == nullptr) return CommandResult::failure(refusal);
+  if (content == nullptr) return failure(refusal);
   if (const auto error = state_folder_.write(*file_system_, *name, *content)) {
-    return CommandResult::failure(error->text());
+    return failure(error->text());
   }
-  return CommandResult::success("null");
+  return CommandResult("null");
 }
 
 }  // namespace velora

@@ -11,21 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/result.h"
 #include "host/state_folder.h"
 
 namespace velora {
 
 class FileSystem;
 
-// One call's answer: compact JSON when `ok`, otherwise the plain error text
-// the page receives as the rejection reason.
-struct CommandResult {
-  bool ok = false;
-  std::string value;
-
-  static CommandResult success(std::string json) { return {true, std::move(json)}; }
-  static CommandResult failure(std::string text) { return {false, std::move(text)}; }
-};
+// One call's answer: compact JSON, or the plain error text the page receives
+// as the rejection reason.
+using CommandResult = Result<std::string, std::string>;
 
 // What the router needs from the process: its command-line arguments
 // (argv[0] included), read only by "take_startup_open_path".

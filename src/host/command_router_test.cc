@@ -62,8 +62,8 @@ TEST_F(CommandRouterTest, RefusesBeforeAnyCommandRuns) {
   };
   for (const auto& c : cases) {
     const CommandResult result = router().dispatch(c.command, c.args_json);
-    EXPECT_FALSE(result.ok) << c.command << " " << c.args_json;
-    EXPECT_EQ(result.value, c.text);
+    EXPECT_FALSE(result.ok()) << c.command << " " << c.args_json;
+    EXPECT_EQ(result.error(), c.text);
   }
   EXPECT_TRUE(folder_.names().empty());  // the refused write_file calls wrote nothing
 }
@@ -84,8 +84,8 @@ TEST_F(CommandRouterTest, CommandErrorsReachThePageAsPlainTexts) {
   };
   for (const auto& c : cases) {
     const CommandResult result = router().dispatch(c.command, c.args_json);
-    EXPECT_FALSE(result.ok) << c.command << " " << c.args_json;
-    EXPECT_EQ(result.value, c.text);
+    EXPECT_FALSE(result.ok()) << c.command << " " << c.args_json;
+    EXPECT_EQ(result.error(), c.text);
   }
 }
 
@@ -93,19 +93,19 @@ TEST_F(CommandRouterTest, WriteThenReadThenList) {
   const std::string path = folder_ / "note.md";
   const CommandResult written =
       router().dispatch("write_file", args({{"path", path}, {"content", "\"hi\"\r\n\xE6\x97\xA5\x01"}, {"extra", 1}}));
-  EXPECT_TRUE(written.ok);
-  EXPECT_EQ(written.value, "null");
+  EXPECT_TRUE(written.ok());
+  EXPECT_EQ(written.value(), "null");
 
   const CommandResult read = router().dispatch("read_file", args({{"path", path}}));
-  EXPECT_TRUE(read.ok);
+  EXPECT_TRUE(read.ok());
   // The file's stamp follows the three fields; its values are the disk's.
-  EXPECT_TRUE(read.value.starts_with(
+  EXPECT_TRUE(read.value().starts_with(
       "{\"content\":\"\\\"hi\\\"\\n\xE6\x97\xA5\\u0001\",\"encoding\":\"utf-8\",\"eol\":\"crlf\",\"stamp\":{\"size\":10,"))
-      << read.value;
+      << read.value();
 
   const CommandResult listed = router().dispatch("list_workspace", args({{"rootPath", folder_.path()}}));
-  EXPECT_TRUE(listed.ok);
-  const auto tree = nlohmann::json::parse(listed.value);
+  EXPECT_TRUE(listed.ok());
+  const auto tree = nlohmann::json::parse(listed.value());
   EXPECT_EQ(tree["children"][0], nlohmann::json({{"name", "note.md"}, {"path", path}, {"kind", "file"}}));
   EXPECT_FALSE(tree["children"][0].contains("children"));
 }
@@ -113,46 +113,46 @@ TEST_F(CommandRouterTest, WriteThenReadThenList) {
 TEST_F(CommandRouterTest, StartupPathIgnoresItsArgumentsAndAnswersOnce) {
   const std::string file = folder_.write("start.md", "");
   CommandRouter startup = router({"velora-md", file});
-  EXPECT_EQ(startup.dispatch("take_startup_open_path", "not json at all").value, "\"" + file + "\"");
+  EXPECT_EQ(startup.dispatch("take_startup_open_path", "not json at all").value(), "\"" + file + "\"");
   const CommandResult second = startup.dispatch("take_startup_open_path", "{}");
-  EXPECT_TRUE(second.ok);
-  EXPECT_EQ(second.value, "null");
+  EXPECT_TRUE(second.ok());
+  EXPECT_EQ(second.value(), "null");
 }
 
 TEST_F(CommandRouterTest, SaveFileChecksTheStampAndFileStampAnswersIt) {
   const std::string path = folder_ / "note.md";
-  ASSERT_TRUE(router().dispatch("write_file", args({{"path", path}, {"content", "one"}})).ok);
+  ASSERT_TRUE(router().dispatch("write_file", args({{"path", path}, {"content", "one"}})).ok());
   const CommandResult stamp = router().dispatch("file_stamp", args({{"path", path}}));
-  ASSERT_TRUE(stamp.ok);
-  const nlohmann::json known = nlohmann::json::parse(stamp.value);
+  ASSERT_TRUE(stamp.ok());
+  const nlohmann::json known = nlohmann::json::parse(stamp.value());
   EXPECT_EQ(known["size"], 3);
 
   folder_.write("note.md", "changed elsewhere");
   const CommandResult refused =
       router().dispatch("save_file", args({{"path", path}, {"content", "two"}, {"expectedStamp", known}}));
-  ASSERT_TRUE(refused.ok);
-  EXPECT_EQ(nlohmann::json::parse(refused.value)["status"], "changed-on-disk");
+  ASSERT_TRUE(refused.ok());
+  EXPECT_EQ(nlohmann::json::parse(refused.value())["status"], "changed-on-disk");
   EXPECT_EQ(read_bytes(path), "changed elsewhere");
 
   const CommandResult saved = router().dispatch("save_file", args({{"path", path}, {"content", "two"}}));
-  ASSERT_TRUE(saved.ok);
-  EXPECT_EQ(nlohmann::json::parse(saved.value)["status"], "saved");
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(nlohmann::json::parse(saved.value())["status"], "saved");
   EXPECT_EQ(read_bytes(path), "two");
-  EXPECT_EQ(router().dispatch("file_stamp", args({{"path", folder_ / "missing.md"}})).value, "null");
+  EXPECT_EQ(router().dispatch("file_stamp", args({{"path", folder_ / "missing.md"}})).value(), "null");
 }
 
 TEST_F(CommandRouterTest, StateRecordsStayInTheStateFolder) {
   CommandRouter state_router = router();
-  EXPECT_EQ(state_router.dispatch("read_state", args({{"name", "session.json"}})).value, "null");
-  ASSERT_TRUE(state_router.dispatch("write_state", args({{"name", "recovery/t1.json"}, {"content", "{\"a\":1}"}})).ok);
-  EXPECT_EQ(state_router.dispatch("read_state", args({{"name", "recovery/t1.json"}})).value, "\"{\\\"a\\\":1}\"");
-  EXPECT_EQ(state_router.dispatch("list_state", args({{"folder", "recovery"}})).value, "[\"recovery/t1.json\"]");
-  EXPECT_TRUE(state_router.dispatch("remove_state", args({{"name", "recovery/t1.json"}})).ok);
-  EXPECT_EQ(state_router.dispatch("list_state", args({{"folder", "recovery"}})).value, "[]");
+  EXPECT_EQ(state_router.dispatch("read_state", args({{"name", "session.json"}})).value(), "null");
+  ASSERT_TRUE(state_router.dispatch("write_state", args({{"name", "recovery/t1.json"}, {"content", "{\"a\":1}"}})).ok());
+  EXPECT_EQ(state_router.dispatch("read_state", args({{"name", "recovery/t1.json"}})).value(), "\"{\\\"a\\\":1}\"");
+  EXPECT_EQ(state_router.dispatch("list_state", args({{"folder", "recovery"}})).value(), "[\"recovery/t1.json\"]");
+  EXPECT_TRUE(state_router.dispatch("remove_state", args({{"name", "recovery/t1.json"}})).ok());
+  EXPECT_EQ(state_router.dispatch("list_state", args({{"folder", "recovery"}})).value(), "[]");
 
   const CommandResult outside = state_router.dispatch("write_state", args({{"name", "../x.json"}, {"content", ""}}));
-  EXPECT_FALSE(outside.ok);
-  EXPECT_EQ(outside.value, "io error: not a state record name: ../x.json");
+  EXPECT_FALSE(outside.ok());
+  EXPECT_EQ(outside.error(), "io error: not a state record name: ../x.json");
   EXPECT_EQ(folder_.names(), std::vector<std::string>{"state"});
 }
 

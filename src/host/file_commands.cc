@@ -83,7 +83,7 @@ ReadFileResult decode_legacy_file_text(std::string_view bytes, LegacyEncoding le
 
 }  // namespace
 
-HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path) {
+Result<ReadFileResult> read_file(FileSystem& fs, const std::string& path) {
   FileStatus status;
   if (fs.stat(path, &status) != 0) return HostError::not_found(path);
   // A FIFO, device or socket is refused without being opened at all:
@@ -199,8 +199,8 @@ void flush_folder(FileSystem& fs, const std::string& folder) {
 
 }  // namespace
 
-HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
-                                            const ReplaceCheck& still_expected) {
+Result<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
+                                        const ReplaceCheck& still_expected) {
   // The path needs a parent folder; "" (a bare name) is the current one.
   if (!path_parent(path)) return HostError::io("destination has no parent directory");
   const std::uint64_t counter = temp_name_counter().fetch_add(1);

@@ -11,6 +11,7 @@
 #include "host/file_stamp.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -49,7 +50,7 @@ ReadFileResult decode_file_text(std::string bytes);
 // "not a regular file: " + path for a FIFO, device or socket (refused at
 // once, never waited on); Io with the system text when the file cannot be
 // read. A regular file has no size limit.
-HostResult<ReadFileResult> read_file(FileSystem& fs, const std::string& path);
+Result<ReadFileResult> read_file(FileSystem& fs, const std::string& path);
 
 // "write_file": replaces the file at `path` with `content`, keeping what
 // makes it that file. Links are written through to the file they name. A
@@ -70,8 +71,8 @@ std::optional<HostError> write_file(FileSystem& fs, const std::string& path, std
 // answers false nothing is replaced and the answer is kChangedOnDisk.
 enum class WriteOutcome { kWritten, kChangedOnDisk };
 using ReplaceCheck = std::function<bool(const std::string& target)>;
-HostResult<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
-                                            const ReplaceCheck& still_expected);
+Result<WriteOutcome> write_file_checked(FileSystem& fs, const std::string& path, std::string_view content,
+                                        const ReplaceCheck& still_expected);
 
 // Numbers the side files of this process's writes: 0 at start, taken by
 // every write that gets past the parent check, so two writes at once never

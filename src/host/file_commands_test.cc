@@ -88,7 +88,7 @@ TEST(ReadFileTest, FolderIsAnIoErrorNotNotFound) {
 // read_file on another thread. When it is still busy after a while, a
 // writer is opened on `fifo` to release a read that waits for one, and the
 // test fails instead of hanging the run.
-HostResult<ReadFileResult> read_file_released(FileSystem& fs, const std::string& path, const std::string& fifo) {
+Result<ReadFileResult> read_file_released(FileSystem& fs, const std::string& path, const std::string& fifo) {
   auto reading = std::async(std::launch::async, [&fs, &path] { return read_file(fs, path); });
   if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
     ADD_FAILURE() << "read_file(" << path << ") is waiting";

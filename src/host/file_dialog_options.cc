@@ -48,32 +48,23 @@ bool read_filters(const json& record, std::vector<FileFilter>& out) {
   return true;
 }
 
-ParsedDialogOptions invalid(std::string text) {
-  ParsedDialogOptions parsed;
-  parsed.error = std::move(text);
-  return parsed;
-}
+ParsedDialogOptions invalid(std::string text) { return failure(std::move(text)); }
 
 ParsedDialogOptions parse(std::string_view args_json) {
   const json args = json::parse(args_json, nullptr, /*allow_exceptions=*/false);
   if (!args.is_object()) return invalid("invalid dialog arguments: not an object");
 
-  ParsedDialogOptions parsed;
+  FileDialogOptions out;
   const auto options = args.find("options");
-  if (options == args.end() || options->is_null()) {
-    parsed.ok = true;
-    return parsed;
-  }
+  if (options == args.end() || options->is_null()) return out;
   if (!options->is_object()) return invalid("invalid dialog options: not an object");
 
-  FileDialogOptions& out = parsed.options;
   if (!read_bool(*options, "directory", out.directory)) return invalid("invalid dialog options: directory");
   if (!read_bool(*options, "multiple", out.multiple)) return invalid("invalid dialog options: multiple");
   if (!read_string(*options, "title", out.title)) return invalid("invalid dialog options: title");
   if (!read_string(*options, "defaultPath", out.default_path)) return invalid("invalid dialog options: defaultPath");
   if (!read_filters(*options, out.filters)) return invalid("invalid dialog options: filters");
-  parsed.ok = true;
-  return parsed;
+  return out;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/result.h"
+
 namespace velora {
 
 struct FileFilter {
@@ -22,11 +24,8 @@ struct FileDialogOptions {
   std::string default_path;  // the proposed name of a save dialog
 };
 
-struct ParsedDialogOptions {
-  bool ok = false;
-  FileDialogOptions options;
-  std::string error;  // set when !ok
-};
+// The options, or the error text the page receives.
+using ParsedDialogOptions = Result<FileDialogOptions, std::string>;
 
 // `args_json` is the argument record `{options: {...}}`. Absent fields keep
 // their defaults; a field of the wrong type refuses the whole call.

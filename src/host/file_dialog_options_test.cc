@@ -12,8 +12,8 @@ TEST(FileDialogOptionsTest, ReadsEveryFieldThePageSends) {
   const ParsedDialogOptions parsed = parse_file_dialog_options(R"({"options":{
       "directory":false,"multiple":true,"title":"ファイルを開く","defaultPath":"無題.md",
       "filters":[{"name":"Markdown","extensions":["md","markdown"]},{"name":"すべて","extensions":["*"]}]}})");
-  ASSERT_TRUE(parsed.ok) << parsed.error;
-  const FileDialogOptions& options = parsed.options;
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const FileDialogOptions& options = parsed.value();
   EXPECT_FALSE(options.directory);
   EXPECT_TRUE(options.multiple);
   EXPECT_EQ(options.title, "ファイルを開く");
@@ -27,11 +27,11 @@ TEST(FileDialogOptionsTest, ReadsEveryFieldThePageSends) {
 TEST(FileDialogOptionsTest, AbsentFieldsKeepTheirDefaults) {
   for (const char* args : {"{}", R"({"options":null})", R"({"options":{}})", R"({"options":{"title":null}})"}) {
     const ParsedDialogOptions parsed = parse_file_dialog_options(args);
-    ASSERT_TRUE(parsed.ok) << args;
-    EXPECT_FALSE(parsed.options.directory) << args;
-    EXPECT_FALSE(parsed.options.multiple) << args;
-    EXPECT_EQ(parsed.options.title, "") << args;
-    EXPECT_TRUE(parsed.options.filters.empty()) << args;
+    ASSERT_TRUE(parsed.ok()) << args;
+    EXPECT_FALSE(parsed.value().directory) << args;
+    EXPECT_FALSE(parsed.value().multiple) << args;
+    EXPECT_EQ(parsed.value().title, "") << args;
+    EXPECT_TRUE(parsed.value().filters.empty()) << args;
   }
 }
 
@@ -55,8 +55,8 @@ TEST(FileDialogOptionsTest, FieldsOfTheWrongTypeRefuseTheCall) {
   };
   for (const auto& c : cases) {
     const ParsedDialogOptions parsed = parse_file_dialog_options(c.args);
-    EXPECT_FALSE(parsed.ok) << c.args;
-    EXPECT_EQ(parsed.error, c.error) << c.args;
+    EXPECT_FALSE(parsed.ok()) << c.args;
+    EXPECT_EQ(parsed.error(), c.error) << c.args;
   }
 }
 

@@ -1,10 +1,9 @@
-// HostError, the error of every host command, and HostResult, a
-// value or a HostError. Errors travel as values; nothing here throws.
+// HostError, the error of every host command that touches the disk
+// (Result<T> in result.h carries it). Nothing here throws.
 #pragma once
 
 #include <string>
 #include <utility>
-#include <variant>
 
 namespace velora {
 
@@ -36,20 +35,5 @@ class HostError {
 // The system's text for an errno value in the form the page shows:
 // "<text> (os error <code>)", e.g. "No such file or directory (os error 2)".
 std::string system_error_text(int error_number);
-
-template <typename T>
-class HostResult {
- public:
-  HostResult(T value) : state_(std::move(value)) {}            // NOLINT: implicit on purpose
-  HostResult(HostError error) : state_(std::move(error)) {}    // NOLINT: implicit on purpose
-
-  bool ok() const { return state_.index() == 0; }
-  T& value() { return std::get<0>(state_); }
-  const T& value() const { return std::get<0>(state_); }
-  const HostError& error() const { return std::get<1>(state_); }
-
- private:
-  std::variant<T, HostError> state_;
-};
 
 }  // namespace velora

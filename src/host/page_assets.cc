@@ -48,24 +48,19 @@ const CompressedAsset* find_asset(std::span<const CompressedAsset> table, std::s
 }
 
 DecodedAsset decompress_asset(const CompressedAsset& asset) noexcept {
-  DecodedAsset decoded;
+  std::string bytes;
   try {
-    decoded.bytes.resize(asset.original_size);
+    bytes.resize(asset.original_size);
   } catch (const std::exception&) {
-    decoded.error = "out of memory decoding " + std::string(asset.path);
-    return decoded;
+    return failure("out of memory decoding " + std::string(asset.path));
   }
-  std::size_t decoded_size = decoded.bytes.size();
-  const BrotliDecoderResult result =
-      BrotliDecoderDecompress(asset.compressed.size(), asset.compressed.data(), &decoded_size,
-                              reinterpret_cast<std::uint8_t*>(decoded.bytes.data()));
+  std::size_t decoded_size = bytes.size();
+  const BrotliDecoderResult result = BrotliDecoderDecompress(
+      asset.compressed.size(), asset.compressed.data(), &decoded_size, reinterpret_cast<std::uint8_t*>(bytes.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != asset.original_size) {
-    decoded.bytes.clear();
-    decoded.error = "corrupt compressed asset " + std::string(asset.path);
-    return decoded;
+    return failure("corrupt compressed asset " + std::string(asset.path));
   }
-  decoded.ok = true;
-  return decoded;
+  return bytes;
 }
 
 }  // namespace velora

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/result.h"
+
 namespace velora {
 
 struct CompressedAsset {
@@ -38,11 +40,8 @@ std::string_view content_type_for_path(std::string_view path);
 // when the table has no such entry.
 const CompressedAsset* find_asset(std::span<const CompressedAsset> table, std::string_view request_path);
 
-struct DecodedAsset {
-  bool ok = false;
-  std::string bytes;
-  std::string error;  // set when !ok
-};
+// The original bytes, or the text of what went wrong.
+using DecodedAsset = Result<std::string, std::string>;
 
 // Decompresses one entry and checks it has the recorded size. Never throws.
 DecodedAsset decompress_asset(const CompressedAsset& asset) noexcept;

@@ -46,8 +46,8 @@ TEST(PageAssetsTest, ServesTheDocumentForTheRootAndExactPathsOnly) {
 
 TEST(PageAssetsTest, DecompressesToTheOriginalBytes) {
   const DecodedAsset decoded = decompress_asset(kTable[0]);
-  ASSERT_TRUE(decoded.ok) << decoded.error;
-  EXPECT_EQ(decoded.bytes, kPageText);
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
+  EXPECT_EQ(decoded.value(), kPageText);
 }
 
 TEST(PageAssetsTest, RefusesCorruptOrMisrecordedEntries) {
@@ -59,9 +59,8 @@ TEST(PageAssetsTest, RefusesCorruptOrMisrecordedEntries) {
   };
   for (const CompressedAsset& asset : cases) {
     const DecodedAsset decoded = decompress_asset(asset);
-    EXPECT_FALSE(decoded.ok) << asset.path;
-    EXPECT_EQ(decoded.error, "corrupt compressed asset " + std::string(asset.path));
-    EXPECT_TRUE(decoded.bytes.empty()) << asset.path;
+    EXPECT_FALSE(decoded.ok()) << asset.path;
+    EXPECT_EQ(decoded.error(), "corrupt compressed asset " + std::string(asset.path));
   }
 }
 

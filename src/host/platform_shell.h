@@ -3,18 +3,16 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "host/app_shell.h"
+#include "host/result.h"
 
 namespace velora {
 
-struct PlatformShellStart {
-  std::unique_ptr<AppShell> shell;  // null when the start failed
-  bool no_display = false;          // no graphical display could be opened
-  std::string error;                // otherwise, why the start failed
-};
+// Why a shell could not start.
+enum class ShellStartFailure { kNoDisplay };
 
-PlatformShellStart create_platform_shell(CommandRouter& router);
+// The shell, or kNoDisplay when no graphical display could be opened.
+Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(CommandRouter& router);
 
 }  // namespace velora

@@ -150,7 +150,7 @@ class RegexLineMatcher final : public LineMatcher {
 
 }  // namespace
 
-HostResult<std::unique_ptr<LineMatcher>> make_regex_line_matcher(std::string_view pattern, bool match_case) {
+Result<std::unique_ptr<LineMatcher>> make_regex_line_matcher(std::string_view pattern, bool match_case) {
   const icu::UnicodeString pattern_text =
       icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
   uint32_t flags = UREGEX_UNIX_LINES;  // a line break is LF only, as in the editor

@@ -12,6 +12,7 @@
 
 #include "host/host_error.h"
 #include "host/line_matcher.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -22,6 +23,6 @@ namespace velora {
 // which a literal search does not.
 // A pattern ICU refuses gives Io "invalid regular expression: <ICU error
 // name> at offset <UTF-16 index in the pattern>".
-HostResult<std::unique_ptr<LineMatcher>> make_regex_line_matcher(std::string_view pattern, bool match_case);
+Result<std::unique_ptr<LineMatcher>> make_regex_line_matcher(std::string_view pattern, bool match_case);
 
 }  // namespace velora

@@ -47,7 +47,7 @@ std::string stamp_or_null(const std::optional<FileStamp>& stamp) {
 
 }  // namespace
 
-std::variant<SaveRequest, std::string> parse_save_request(const nlohmann::json& args) {
+Result<SaveRequest, std::string> parse_save_request(const nlohmann::json& args) {
   SaveRequest request;
   for (const char* key : {"path", "content"}) {
     const auto found = args.find(key);
@@ -83,7 +83,7 @@ std::variant<SaveRequest, std::string> parse_save_request(const nlohmann::json& 
   return request;
 }
 
-HostResult<std::string> save_file(FileSystem& fs, const SaveRequest& request) {
+Result<std::string> save_file(FileSystem& fs, const SaveRequest& request) {
   std::string bytes;
   if (request.encoding == TextEncoding::ShiftJis || request.encoding == TextEncoding::EucJp) {
     const auto legacy =

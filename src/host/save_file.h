@@ -9,12 +9,12 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "host/file_commands.h"
 #include "host/file_stamp.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -28,10 +28,10 @@ struct SaveRequest {
 };
 
 // The request from the page's argument record, or the refusal text.
-std::variant<SaveRequest, std::string> parse_save_request(const nlohmann::json& args);
+Result<SaveRequest, std::string> parse_save_request(const nlohmann::json& args);
 
 // {"status":"saved","stamp":{…}}, {"status":"changed-on-disk","stamp":{…}|null}
 // or {"status":"unmappable","offset":N} (N in UTF-16 units of `content`).
-HostResult<std::string> save_file(FileSystem& fs, const SaveRequest& request);
+Result<std::string> save_file(FileSystem& fs, const SaveRequest& request);
 
 }  // namespace velora

@@ -146,13 +146,13 @@ TEST(SaveFile, RequestsAreCheckedBeforeAnythingIsWritten) {
   };
   for (const Case& c : cases) {
     const auto parsed = parse_save_request(nlohmann::json::parse(c.args));
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.args;
-    EXPECT_EQ(std::get<std::string>(parsed), c.refusal);
+    ASSERT_FALSE(parsed.ok()) << c.args;
+    EXPECT_EQ(parsed.error(), c.refusal);
   }
   const auto parsed = parse_save_request(nlohmann::json::parse(
       R"({"path":"a.md","content":"x","encoding":"euc-jp","eol":"crlf","expectedStamp":{"size":3,"mtimeNs":"17","dev":"2","ino":"99"}})"));
-  ASSERT_TRUE(std::holds_alternative<SaveRequest>(parsed));
-  const SaveRequest& request = std::get<SaveRequest>(parsed);
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const SaveRequest& request = parsed.value();
   EXPECT_EQ(request.encoding, TextEncoding::EucJp);
   EXPECT_EQ(request.eol, LineEnding::CrLf);
   EXPECT_EQ(request.expected, std::optional<std::optional<FileStamp>>(FileStamp{3, 17, 2, 99}));

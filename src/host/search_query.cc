@@ -7,7 +7,7 @@
 
 namespace velora {
 
-HostResult<std::unique_ptr<LineMatcher>> compile_search_query(const SearchQuery& query) {
+Result<std::unique_ptr<LineMatcher>> compile_search_query(const SearchQuery& query) {
   if (query.text.empty()) return HostError::io("search text is empty");
   // Matches are found within a line, so a line break could never match.
   if (query.text.find_first_of("\r\n") != std::string::npos) {

@@ -7,6 +7,7 @@
 
 #include "host/host_error.h"
 #include "host/line_matcher.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -21,6 +22,6 @@ struct SearchQuery {
 //   "search text spans more than one line" (it holds a CR or an LF)
 //   "search text is not valid UTF-8"
 //   "invalid regular expression: <ICU error name> at offset <UTF-16 index>"
-HostResult<std::unique_ptr<LineMatcher>> compile_search_query(const SearchQuery& query);
+Result<std::unique_ptr<LineMatcher>> compile_search_query(const SearchQuery& query);
 
 }  // namespace velora

@@ -78,7 +78,7 @@ std::optional<HostError> StateFolder::make_folders(std::string_view name) const 
   return std::nullopt;
 }
 
-HostResult<std::optional<std::string>> StateFolder::read(FileSystem& fs, std::string_view name) const {
+Result<std::optional<std::string>> StateFolder::read(FileSystem& fs, std::string_view name) const {
   if (auto error = check_name(name)) return *error;
   const std::string path = path_join(root_, name);
   FileStatus status;
@@ -103,7 +103,7 @@ std::optional<HostError> StateFolder::remove(FileSystem& fs, std::string_view na
   return std::nullopt;
 }
 
-HostResult<std::vector<std::string>> StateFolder::list(FileSystem& fs, std::string_view folder) const {
+Result<std::vector<std::string>> StateFolder::list(FileSystem& fs, std::string_view folder) const {
   if (root_.empty()) return HostError::io("no state folder: neither XDG_STATE_HOME nor HOME is set");
   if (!is_state_folder_name(folder)) return HostError::io("not a state folder name: " + std::string(folder));
   std::vector<DirectoryEntry> entries;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_error.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -30,14 +31,14 @@ class StateFolder {
   explicit StateFolder(std::string root) : root_(std::move(root)) {}
 
   // The record's text, or nothing when it does not exist.
-  HostResult<std::optional<std::string>> read(FileSystem& fs, std::string_view name) const;
+  Result<std::optional<std::string>> read(FileSystem& fs, std::string_view name) const;
   // Written through the same safe path as a document; folders are created
   // (owner-only) when missing.
   std::optional<HostError> write(FileSystem& fs, std::string_view name, std::string_view content) const;
   // Removing a record that is not there is not an error.
   std::optional<HostError> remove(FileSystem& fs, std::string_view name) const;
   // The record names in `folder`, e.g. "recovery/tab-1.json", sorted.
-  HostResult<std::vector<std::string>> list(FileSystem& fs, std::string_view folder) const;
+  Result<std::vector<std::string>> list(FileSystem& fs, std::string_view folder) const;
 
   const std::string& root() const { return root_; }
 

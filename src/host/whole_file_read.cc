@@ -6,7 +6,7 @@ namespace velora {
 
 HostError not_a_regular_file(const std::string& path) { return HostError::io("not a regular file: " + path); }
 
-HostResult<std::string> read_whole_regular_file(FileSystem& fs, const std::string& path) {
+Result<std::string> read_whole_regular_file(FileSystem& fs, const std::string& path) {
   FileHandle handle = -1;
   if (const int error = fs.open_for_read(path, &handle); error != 0) return HostError::from_errno(error);
   // The kind is judged on what was opened, so a path swapped for a FIFO

@@ -7,6 +7,7 @@
 
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -17,6 +18,6 @@ HostError not_a_regular_file(const std::string& path);
 // The bytes of the regular file at `path` (links followed), with no size
 // limit. A folder is refused with the system's "Is a directory" text, any
 // other kind with not_a_regular_file; a failing step with its system text.
-HostResult<std::string> read_whole_regular_file(FileSystem& fs, const std::string& path);
+Result<std::string> read_whole_regular_file(FileSystem& fs, const std::string& path);
 
 }  // namespace velora

@@ -169,7 +169,7 @@ WorkspaceNode build_workspace_node(FileSystem& fs, const std::string& path, int 
   return build_node(fs, path, std::move(name), utf8_lossy(path), depth, nullptr);
 }
 
-HostResult<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path) {
+Result<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path) {
   FileStatus status;
   if (fs.stat(root_path, &status) != 0) return HostError::not_found(root_path);
   if (status.type != FileType::Directory) return HostError::io("not a directory: " + root_path);

@@ -9,6 +9,7 @@
 
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/result.h"
 
 namespace velora {
 
@@ -25,7 +26,7 @@ struct WorkspaceNode {
 
 // "list_workspace": NotFound when `root_path` cannot be inspected, Io
 // "not a directory: " + root_path when it is not a folder.
-HostResult<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path);
+Result<WorkspaceNode> list_workspace(FileSystem& fs, const std::string& root_path);
 
 // The directory node for `path` at `depth`; never fails
 // (a folder that cannot be enumerated has no children). A linked folder that

@@ -21,9 +21,9 @@ std::vector<std::string> listed_file_paths(const WorkspaceNode& root) {
   return paths;
 }
 
-HostResult<SearchSummary> search_workspace(FileSystem& fs, const std::string& root_path, const SearchQuery& query,
-                                           const SearchLimits& limits, std::stop_token stop,
-                                           const SearchBatchSink& deliver) {
+Result<SearchSummary> search_workspace(FileSystem& fs, const std::string& root_path, const SearchQuery& query,
+                                       const SearchLimits& limits, std::stop_token stop,
+                                       const SearchBatchSink& deliver) {
   auto matcher = compile_search_query(query);
   if (!matcher.ok()) return matcher.error();
   auto listing = list_workspace(fs, root_path);

@@ -13,6 +13,7 @@
 #include "host/file_system.h"
 #include "host/host_error.h"
 #include "host/ordered_file_search.h"
+#include "host/result.h"
 #include "host/search_query.h"
 #include "host/search_results.h"
 #include "host/workspace_listing.h"
@@ -24,9 +25,9 @@ namespace velora {
 // listed files in listing order. Batches arrive through `deliver` on the
 // calling thread; the summary is the answer. After `stop` is requested no
 // batch is delivered and the summary says cancelled.
-HostResult<SearchSummary> search_workspace(FileSystem& fs, const std::string& root_path, const SearchQuery& query,
-                                           const SearchLimits& limits, std::stop_token stop,
-                                           const SearchBatchSink& deliver);
+Result<SearchSummary> search_workspace(FileSystem& fs, const std::string& root_path, const SearchQuery& query,
+                                       const SearchLimits& limits, std::stop_token stop,
+                                       const SearchBatchSink& deliver);
 
 // The paths of the file nodes of a listing, top to bottom as the explorer
 // shows them (a folder's sub-folders, each with its content, then its files).

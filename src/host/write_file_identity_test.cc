@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "host/testing/faulty_file_system.h"
 #include "host/file_commands.h"
+#include "host/testing/faulty_file_system.h"
 #include "host/testing/temp_folder.h"
 
 namespace velora {

@@ -7,12 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
-#include "host/testing/fake_main_loop.h"
 #include "host/bench/bench_support.h"
 #include "host/command_dispatcher.h"
 #include "host/command_router.h"
+#include "host/testing/fake_main_loop.h"
 
 namespace {
 
@@ -50,14 +51,10 @@ std::string read_whole(const std::string& path) {
 // Submits one call and runs the loop until its answer arrives.
 velora::CommandResult through_dispatcher(velora::CommandDispatcher& dispatcher,
                                          velora::testing::FakeMainLoop& loop, velora::HostCall call) {
-  velora::CommandResult answer;
-  bool answered = false;
-  dispatcher.submit(std::move(call), [&](velora::CommandResult result) {
-    answer = std::move(result);
-    answered = true;
-  });
-  loop.run_until([&] { return answered; });
-  return answer;
+  std::optional<velora::CommandResult> answer;
+  dispatcher.submit(std::move(call), [&](velora::CommandResult result) { answer = std::move(result); });
+  loop.run_until([&] { return answer.has_value(); });
+  return std::move(*answer);
 }
 
 }  // namespace
@@ -83,22 +80,22 @@ int main(int argc, char** argv) {
     for (auto _ : state) benchmark::DoNotOptimize(read_whole(file).data());
   }));
   milliseconds(benchmark::RegisterBenchmark("ReadFileDirect", [&](benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch_parsed("read_file", read_args).value.data());
+    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch_parsed("read_file", read_args).value().data());
   }));
   milliseconds(benchmark::RegisterBenchmark("ReadFileDispatched", [&](benchmark::State& state) {
     for (auto _ : state) {
-      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"read_file", read_args}).value.data());
+      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"read_file", read_args}).value().data());
     }
   }));
   milliseconds(benchmark::RegisterBenchmark("BareWalk", [&](benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(count_entries(root));
   }));
   milliseconds(benchmark::RegisterBenchmark("ListWorkspaceDirect", [&](benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch_parsed("list_workspace", list_args).value.data());
+    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch_parsed("list_workspace", list_args).value().data());
   }));
   milliseconds(benchmark::RegisterBenchmark("ListWorkspaceDispatched", [&](benchmark::State& state) {
     for (auto _ : state) {
-      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"list_workspace", list_args}).value.data());
+      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"list_workspace", list_args}).value().data());
     }
   }));
 

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   velora::CommandRouter router(velora::ProcessArguments{{"velora-md"}});
   const std::string args = nlohmann::json({{"rootPath", root}}).dump();
   benchmark::RegisterBenchmark("ListWorkspaceCommandJson", [&](benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch("list_workspace", args).value.data());
+    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch("list_workspace", args).value().data());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries));
   })->Unit(benchmark::kMillisecond);
 

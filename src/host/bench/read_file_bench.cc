@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   velora::CommandRouter router(velora::ProcessArguments{{"velora-md"}});
   const std::string args = nlohmann::json({{"path", path}}).dump();
   benchmark::RegisterBenchmark("ReadFileCommandJson", [&](benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch("read_file", args).value.data());
+    for (auto _ : state) benchmark::DoNotOptimize(router.dispatch("read_file", args).value().data());
     state.SetBytesProcessed(state.iterations() * bytes_per_iteration);
   })->Unit(benchmark::kMillisecond);
 

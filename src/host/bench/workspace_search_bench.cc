@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "host/bench/bench_support.h"
+#include "host/bench/markdown_corpus.h"
 #include "host/file_system.h"
 #include "host/search_result_json.h"
 #include "host/workspace_search.h"
-#include "host/bench/markdown_corpus.h"
 
 extern char** environ;
 

@@ -64,19 +64,14 @@ void GtkAppShell::on_window_destroyed(GtkWidget*, gpointer self) {
   if (static_cast<GtkAppShell*>(self)->running_) gtk_main_quit();
 }
 
-PlatformShellStart create_platform_shell(CommandRouter& router) {
-  PlatformShellStart start;
+Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(CommandRouter& router) {
   // Set before the display opens: the window's class and the desktop's
   // application id come from it.
   g_set_prgname(std::string(kApplicationId).c_str());
   g_set_application_name(std::string(kProductName).c_str());
   // nullptr: the command line is the router's, GTK parses no options from it.
-  if (!gtk_init_check(nullptr, nullptr)) {
-    start.no_display = true;
-    return start;
-  }
-  start.shell = std::make_unique<GtkAppShell>(router, AutomationLink::requested());
-  return start;
+  if (!gtk_init_check(nullptr, nullptr)) return ShellStartFailure::kNoDisplay;
+  return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(router, AutomationLink::requested()));
 }
 
 }  // namespace velora
