@@ -3,12 +3,15 @@
 #include <libsoup/soup.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/app_identity.h"
 #include "host/app_uri.h"
 #include "host/developer_log.h"
+#include "host/file_system.h"
 #include "host/gtk/gobject_owner.h"
+#include "host/local_image_route.h"
 
 namespace velora {
 namespace {
@@ -28,7 +31,7 @@ GBytes* bytes_taking(std::string body) {
 }
 
 void respond(WebKitURISchemeRequest* request, guint status, const char* reason, std::string_view content_type,
-             std::string body) {
+             std::string body, std::string_view security_policy = kPageContentSecurityPolicy) {
   const gint64 length = static_cast<gint64>(body.size());
   GBytes* bytes = bytes_taking(std::move(body));
   GObjectOwner<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
@@ -41,9 +44,32 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", type.c_str());
   // On every answer: a picture opened as a document is locked as well.
-  soup_message_headers_append(headers, "Content-Security-Policy", std::string(kPageContentSecurityPolicy).c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", std::string(security_policy).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// A picture a document shows from the disk. Read here, on the main loop: the
+// route's files are small (capped) and mostly in the page cache already.
+void serve_local_image(WebKitURISchemeRequest* request, const std::string& path) {
+  const std::optional<std::string> file = local_image_file(path);
+  LocalImage image = file ? read_local_image(system_file_system(), *file) : LocalImage{};
+  switch (image.status) {
+    case LocalImageStatus::Served:
+      respond(request, 200, "OK", image.content_type, std::move(image.bytes), kLocalImageContentSecurityPolicy);
+      return;
+    case LocalImageStatus::NotFound:
+      respond(request, 404, "Not Found", "text/plain; charset=utf-8", "not found", kLocalImageContentSecurityPolicy);
+      return;
+    case LocalImageStatus::TooLarge:
+      respond(request, 413, "Content Too Large", "text/plain; charset=utf-8", "too large",
+              kLocalImageContentSecurityPolicy);
+      return;
+    case LocalImageStatus::Refused:
+      break;
+  }
+  write_log_line("host", "local picture refused: " + (image.reason.empty() ? path : image.reason));
+  respond(request, 403, "Forbidden", "text/plain; charset=utf-8", "refused", kLocalImageContentSecurityPolicy);
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
@@ -53,6 +79,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
 
   // Only velora://app is the app; another host of the scheme gets nothing.
+  if (uri != nullptr && is_app_uri(uri) && is_local_image_request(path)) {
+    serve_local_image(request, path);
+    return;
+  }
   const CompressedAsset* asset = uri != nullptr && is_app_uri(uri) ? find_asset(server->table, path) : nullptr;
   if (asset == nullptr) {
     // A real 404 lets `fetch` resolve with a status instead of failing.
