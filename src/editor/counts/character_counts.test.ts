@@ -2,7 +2,7 @@ import { EditorSelection, EditorState } from "@codemirror/state";
 import { describe, expect, it } from "vitest";
 import { characterCounts, documentCharacters, selectionCharacters } from "./character_counts";
 import { countGraphemes } from "./grapheme_count";
-import { LineCountTable } from "./line_counts";
+import { LineCountBuilder, LineCountTable } from "./line_counts";
 
 describe("countGraphemes", () => {
   it.each([
@@ -96,5 +96,22 @@ describe("the count after edits", () => {
     const branch = first.update({ changes: { from: 0, to: 3 } }).state;
     expect(documentCharacters(branch)).toBe(0);
     expect(documentCharacters(first)).toBe(3);
+  });
+});
+
+describe("counting in slices", () => {
+  it("gives the whole count, with the edits made meanwhile applied afterwards", () => {
+    const start = EditorState.create({ doc: "# 見出し\n\n本文 **太字**\n".repeat(2000) });
+    const builder = new LineCountBuilder(start.doc);
+    let steps = 0;
+    let table = builder.step(0);
+    while (table === null) {
+      steps += 1;
+      table = builder.step(0);
+    }
+    expect(steps).toBeGreaterThan(1);
+    const edit = start.update({ changes: [{ from: 0, insert: "```\n" }, { from: 20, insert: "👍🏽" }] });
+    table.apply(edit.changes, start.doc, edit.state.doc);
+    expect(table.total).toBe(LineCountTable.build(edit.state.doc).total);
   });
 });

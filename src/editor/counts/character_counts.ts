@@ -37,6 +37,19 @@ function tableOf(state: EditorState): LineCountTable {
 
 export const characterCounts = countField;
 
+/** Whether the state's table is there, so the counts cost nothing to read. */
+export function countsReady(state: EditorState): boolean {
+  const holder = state.field(countField);
+  return holder.shared.table !== null && holder.shared.owner === holder;
+}
+
+/** Hands the state a table built elsewhere for its document (count_store.ts). */
+export function adoptCounts(state: EditorState, table: LineCountTable): void {
+  const holder = state.field(countField);
+  holder.shared.table = table;
+  holder.shared.owner = holder;
+}
+
 /** Characters of the whole document, marks and frontmatter left out. */
 export function documentCharacters(state: EditorState): number {
   return tableOf(state).total;

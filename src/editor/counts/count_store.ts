@@ -1,14 +1,18 @@
 // The shown document's counts for the status bar: a view plugin publishes
-// them after every edit, selection change and state swap.
-import { ViewPlugin, type EditorView, type ViewUpdate } from "@codemirror/view";
+// them after every edit, selection change and state swap. A large document
+// is first counted in slices between frames (the count shows as unknown
+// meanwhile); edits made during that are applied to the finished table.
+import type { ChangeSet } from "@codemirror/state";
+import { type EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
 import { createObservableStore } from "../../shared/observable_store";
-import { documentCharacters, selectionCharacters } from "./character_counts";
+import { adoptCounts, countsReady, documentCharacters, selectionCharacters } from "./character_counts";
+import { LineCountBuilder } from "./line_counts";
 
 export interface CountState {
-  // null until an editor shows a document.
+  // null until the shown document has been counted.
   characters: number | null;
   selected: number;
-  show(characters: number, selected: number): void;
+  show(characters: number | null, selected: number): void;
 }
 
 export const CountStore = createObservableStore<CountState>((set) => ({
@@ -17,17 +21,60 @@ export const CountStore = createObservableStore<CountState>((set) => ({
   show: (characters, selected) => set({ characters, selected }),
 }));
 
-function publish(view: EditorView): void {
-  CountStore.getState().show(documentCharacters(view.state), selectionCharacters(view.state));
+// Below this size a document is counted at once.
+const COUNT_AT_ONCE_CHARS = 1_000_000;
+const SLICE_MS = 8;
+
+class CountPublisher {
+  private builder: LineCountBuilder | null = null;
+  // The edits since the builder's document, to apply once it is done.
+  private pending: ChangeSet | null = null;
+  private timer: number | null = null;
+
+  constructor(private readonly view: EditorView) {
+    this.publish();
+  }
+
+  update(update: ViewUpdate): void {
+    if (this.builder && update.docChanged) {
+      this.pending = this.pending ? this.pending.compose(update.changes) : update.changes;
+    }
+    if (update.docChanged || update.selectionSet) this.publish();
+  }
+
+  private publish(): void {
+    const { state } = this.view;
+    if (countsReady(state) || state.doc.length < COUNT_AT_ONCE_CHARS) {
+      CountStore.getState().show(documentCharacters(state), selectionCharacters(state));
+      return;
+    }
+    CountStore.getState().show(null, 0);
+    if (!this.builder) {
+      this.builder = new LineCountBuilder(state.doc);
+      this.pending = null;
+      this.scheduleSlice();
+    }
+  }
+
+  private scheduleSlice(): void {
+    this.timer = window.setTimeout(() => {
+      this.timer = null;
+      const builder = this.builder;
+      const table = builder?.step(SLICE_MS);
+      if (!builder) return;
+      if (!table) return this.scheduleSlice();
+      if (this.pending) table.apply(this.pending, builder.doc, this.view.state.doc);
+      this.builder = null;
+      this.pending = null;
+      adoptCounts(this.view.state, table);
+      this.publish();
+    }, 0);
+  }
+
+  destroy(): void {
+    if (this.timer !== null) window.clearTimeout(this.timer);
+    this.builder = null;
+  }
 }
 
-export const countPublisher = ViewPlugin.fromClass(
-  class {
-    constructor(view: EditorView) {
-      publish(view);
-    }
-    update(update: ViewUpdate): void {
-      if (update.docChanged || update.selectionSet) publish(update.view);
-    }
-  },
-);
+export const countPublisher = ViewPlugin.fromClass(CountPublisher);

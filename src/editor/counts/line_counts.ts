@@ -16,18 +16,20 @@ export class LineCountTable {
   total = 0;
 
   static build(doc: Text): LineCountTable {
-    const table = new LineCountTable();
-    let context: LineContext = "";
-    let index = 0;
-    for (const iter = doc.iterLines(); !iter.next().done; index++) {
-      const { text, next } = visibleLine(iter.value, context, index === 0);
-      const count = countGraphemes(text);
-      table.counts.push(count);
-      table.contexts.push(context);
-      table.total += count;
-      context = next;
-    }
+    const builder = new LineCountBuilder(doc);
+    let table: LineCountTable | null = null;
+    while (table === null) table = builder.step(Infinity);
     return table;
+  }
+
+  /** Adds the next line to a table being built. */
+  pushLine(line: string, context: LineContext, first: boolean): LineContext {
+    const { text, next } = visibleLine(line, context, first);
+    const count = countGraphemes(text);
+    this.counts.push(count);
+    this.contexts.push(context);
+    this.total += count;
+    return next;
   }
 
   /** Lines first..last (1-based, both included) as counted. */
@@ -88,6 +90,33 @@ export class LineCountTable {
     } else {
       this.counts = this.counts.slice(0, start).concat(counts, this.counts.slice(start + removeCount));
       this.contexts = this.contexts.slice(0, start).concat(contexts, this.contexts.slice(start + removeCount));
+    }
+  }
+}
+
+/**
+ * Builds a document's table a slice of time at a time, so a large document
+ * is counted without holding up the window.
+ */
+export class LineCountBuilder {
+  private readonly table = new LineCountTable();
+  private readonly lines: Iterator<string>;
+  private context: LineContext = "";
+  private first = true;
+
+  constructor(readonly doc: Text) {
+    this.lines = doc.iterLines()[Symbol.iterator]();
+  }
+
+  /** Counts lines for about `budgetMs`; the table once every line is counted. */
+  step(budgetMs: number): LineCountTable | null {
+    const deadline = performance.now() + budgetMs;
+    for (let n = 0; ; n++) {
+      const line = this.lines.next();
+      if (line.done) return this.table;
+      this.context = this.table.pushLine(line.value, this.context, this.first);
+      this.first = false;
+      if ((n & 255) === 255 && performance.now() >= deadline) return null;
     }
   }
 }
