@@ -22,6 +22,9 @@ const badges = [1, 2, 3, 4, 5].map((n) => `[![badge ${n}](img/badge.svg)](https:
 // Badges whose addresses are short enough for the five to fit one row.
 const shortBadges = [1, 2, 3, 4, 5].map((n) => `[![b${n}](img/badge.svg)](#${n})`).join(" ");
 
+// Columns whose words alone are wider than the text column.
+const wideWords = Array.from({ length: 10 }, (_, i) => `column${i}withalongname`);
+
 const DOCUMENT = [
   "# 表示の確認",
   "",
@@ -33,6 +36,10 @@ const DOCUMENT = [
   "| a \\| b | c |",
   "|---|---|",
   "| 1 | 2 |",
+  "",
+  `| ${wideWords.join(" | ")} |`,
+  `|${"---|".repeat(wideWords.length)}`,
+  `| ${wideWords.map((_, i) => i).join(" | ")} |`,
   "",
   badges,
   "",
@@ -74,11 +81,12 @@ describe("tables", () => {
     const layout = await inPage<{
       brokenWords: string[];
       wrapFits: boolean;
+      wideScrolls: boolean;
       japaneseLines: number;
       secondHeader: string[];
     }>(
       app,
-      `const [first, second] = document.querySelectorAll(".cm-velora-table-widget-wrap");
+      `const [first, second, wide] = document.querySelectorAll(".cm-velora-table-widget-wrap");
        const brokenWords = [];
        for (const cell of first.querySelectorAll("th, td")) {
          const text = cell.firstChild;
@@ -93,12 +101,16 @@ describe("tables", () => {
          }
        }
        const content = document.querySelector(".cm-content").getBoundingClientRect();
-       const frame = first.getBoundingClientRect();
        const japanese = [...first.querySelectorAll("td")].find((td) => td.textContent.startsWith("日本語の説明"));
        const lineHeight = parseFloat(getComputedStyle(japanese).lineHeight);
        return {
          brokenWords,
-         wrapFits: frame.left >= content.left - 1 && frame.right <= content.right + 1,
+         wrapFits: [first, wide].every((wrap) => {
+           const frame = wrap.getBoundingClientRect();
+           return frame.left >= content.left - 1 && frame.right <= content.right + 1;
+         }),
+         // The wide table keeps its words whole and scrolls sideways instead.
+         wideScrolls: wide.scrollWidth > wide.clientWidth + 100 && getComputedStyle(wide).overflowX === "auto",
          japaneseLines: Math.round((japanese.clientHeight - 8) / lineHeight),
          secondHeader: [...second.querySelectorAll("th")].map((th) => th.textContent),
        };`,
@@ -106,6 +118,7 @@ describe("tables", () => {
     await app.screenshot("render-tables");
     expect(layout.brokenWords).toEqual([]);
     expect(layout.wrapFits).toBe(true);
+    expect(layout.wideScrolls).toBe(true);
     // Japanese wraps between characters: the long description takes more than one line.
     expect(layout.japaneseLines).toBeGreaterThan(1);
     expect(layout.secondHeader).toEqual(["a | b", "c"]);
