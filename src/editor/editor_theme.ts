@@ -132,7 +132,8 @@ const linksListsQuotesRulesImages = {
   ".cm-velora-link": { color: "var(--text-link)", textDecoration: "underline" },
   // The address keeps the body size and weight inside a heading too: it is
   // the link's least important part.
-  ".cm-velora-url": { color: "var(--text-muted)", fontSize: "var(--fs-body)", fontWeight: "400" },
+  ".cm-velora-url, .cm-velora-url-mark": { fontSize: "var(--fs-body)", fontWeight: "400" },
+  ".cm-velora-url": { color: "var(--text-muted)" },
   ".cm-velora-ul-mark": { color: "var(--text-muted)" },
   ".cm-velora-ol-mark": { color: "var(--text-secondary)" },
   ".cm-velora-checkbox": {

@@ -27,8 +27,10 @@ describe("link layer", () => {
       "1-5 cm-velora-link",
       `5-6 ${mark}`,
       `6-7 ${mark}`,
+      "6-7 cm-velora-url-mark",
       "7-15 cm-velora-url",
       `19-20 ${mark}`,
+      "19-20 cm-velora-url-mark",
     ]);
   });
 

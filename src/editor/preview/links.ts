@@ -11,6 +11,8 @@ import {
 
 const linkText = Decoration.mark({ class: "cm-velora-link" });
 const linkUrl = Decoration.mark({ class: "cm-velora-url" });
+// The parentheses around an address, sized with it (inside a heading too).
+const addressMark = Decoration.mark({ class: "cm-velora-url-mark" });
 
 function decorateLink(out: DecorationCollector, view: EditorView, link: SyntaxNodeRef): void {
   const onLink = selectionTouches(view.state, link.from, link.to);
@@ -26,6 +28,7 @@ function decorateLink(out: DecorationCollector, view: EditorView, link: SyntaxNo
   // The bracketed text sits between the first two marks, in inline and
   // reference links alike.
   if (marks.length >= 2 && marks[1].from > marks[0].to) out.add(marks[0].to, marks[1].from, linkText);
+  for (const mark of marks.slice(2)) out.add(mark.from, mark.to, addressMark);
 }
 
 function buildLinks(view: EditorView) {
