@@ -4,6 +4,7 @@
 import { history } from "@codemirror/commands";
 import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
+import { caretLineAnchor } from "./caret_line_anchor";
 import { cursorBlink } from "./cursor_blink";
 import { editorKeyBindings } from "./editor_keymap";
 import { markVisibilitySlot, markVisibilityValue, themeDeclaration, themeSlot } from "./editor_slots";
@@ -18,6 +19,7 @@ import { scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
 import { scrollSettling } from "./scroll_settling";
 import { SettingsStore } from "./settings_store";
+import { viewportParse } from "./viewport_parse";
 
 function changeListener(onChange?: (text: string) => void): Extension {
   return EditorView.updateListener.of((update) => {
@@ -63,6 +65,8 @@ export function createEditorState(
       settings.highlightActiveLine ? highlightActiveLine() : [],
       livePreviewExtensions(),
       scrollSettling,
+      caretLineAnchor,
+      viewportParse,
       changeListener(onChange),
       // One range only: the state reduces any multi-range selection, from a
       // command or a gesture, to its main range.

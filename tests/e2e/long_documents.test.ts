@@ -7,9 +7,9 @@ import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
 import { afterEach, describe, expect, test } from "vitest";
 import { type App, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
-import { waitForTabCount } from "./documents_page";
-import { inPage, waitForEditor } from "./editor_page";
-import { visibleTextLines } from "./long_documents_page";
+import { clickTab, clickTreeFile, waitForTabCount, waitUntil } from "./documents_page";
+import { inPage, scrollToText, waitForEditor } from "./editor_page";
+import { caretLineSpot, caretTo, countedDocument, lineTop, revealFixture, visibleTextLines } from "./long_documents_page";
 
 const folder = makeTempDir("velora-long-");
 afterEach(quitAll);
@@ -63,5 +63,88 @@ describe("no blank editor", () => {
     const unsettled = app.log().match(/Measure loop restarted|Viewport failed to stabilize/g)?.length ?? 0;
     console.log(`blank-view sequence: ${blank.length} blank of 20; the editor's layout gave up ${unsettled} times and was measured again`);
     expect(blank).toEqual([]);
+  });
+});
+
+describe("the outline of a long document", () => {
+  test("lists every heading of a 2 MB text, and again after an edit near its end", async () => {
+    const { text, headings } = countedDocument(2_000_000);
+    const app = await open(writeDoc("long.md", text));
+    const count = "return window.veloraStores.outline.getState().items.length;";
+    const started = Date.now();
+    await app.driver.wait(async () => (await app.driver.executeScript<number>(count)) === headings, 10_000).catch(() => undefined);
+    console.log(`outline of 2 MB: ${await app.driver.executeScript<number>(count)} of ${headings} headings, complete ${Date.now() - started} ms after the editor appeared`);
+    expect(await app.driver.executeScript<number>(count)).toBe(headings);
+
+    await inPage(app, "const v = window.veloraEditor; const end = v.state.doc.length; v.dispatch({ changes: { from: end, insert: '\\n# 最後に足した見出し\\n' } });");
+    await waitUntil(app, `return window.veloraStores.outline.getState().items.length === ${headings + 1};`, "the added heading never appeared");
+    const last = await app.driver.executeScript<string>("const items = window.veloraStores.outline.getState().items; return items[items.length - 1].text;");
+    expect(last).toBe("最後に足した見出し");
+  });
+});
+
+describe("scroll per tab", () => {
+  test("a new document starts at its top; switching back restores scroll and caret", async () => {
+    const tabFolder = makeTempDir("velora-tabs-");
+    const long = (name: string) => Array.from({ length: 400 }, (_, i) => `${name} の段落 ${i} です。`).join("\n\n") + "\n";
+    writeFileSync(join(tabFolder, "first.md"), long("一つ目"));
+    writeFileSync(join(tabFolder, "second.md"), long("二つ目"));
+    const app = await open(join(tabFolder, "first.md"));
+    await caretTo(app, "一つ目 の段落 250 ");
+    await scrollToText(app, "一つ目 の段落 250 ");
+    const first = await caretLineSpot(app);
+    const firstHead = await inPage<number>(app, "return window.veloraEditor.state.selection.main.head;");
+
+    await clickTreeFile(app, "second.md");
+    await waitForTabCount(app, 2);
+    const opened = await caretLineSpot(app);
+    expect(opened.scrollTop).toBe(0);
+    expect(opened.top).toBeGreaterThanOrEqual(0);
+    await caretTo(app, "二つ目 の段落 120 ");
+    await scrollToText(app, "二つ目 の段落 120 ");
+    const second = await caretLineSpot(app);
+
+    await clickTab(app, "first.md");
+    const back = await caretLineSpot(app);
+    expect(await inPage<number>(app, "return window.veloraEditor.state.selection.main.head;")).toBe(firstHead);
+    expect(Math.abs(back.top - first.top)).toBeLessThanOrEqual(2);
+    expect(Math.abs(back.scrollTop - first.scrollTop)).toBeLessThanOrEqual(2);
+
+    await clickTab(app, "second.md");
+    const again = await caretLineSpot(app);
+    expect(Math.abs(again.top - second.top)).toBeLessThanOrEqual(2);
+    await app.screenshot("long-tabs-second-restored");
+  });
+});
+
+describe("no jumps when the caret reveals or hides markup", () => {
+  // Each case: where the caret starts, where it goes, and the line that must
+  // stay where it is on the screen (the caret's line, or for a table shown as
+  // a picture, the line the caret comes from).
+  const cases: [string, string, string, string][] = [
+    ["heading marks shown", "見出しの下の行です。", "## 見出しの行", "## 見出しの行"],
+    ["heading marks hidden", "## 見出しの行", "見出しの下の行です。", "見出しの下の行です。"],
+    ["emphasis shown", "強調の下の行です。", "この行は **太字", "この行は **太字"],
+    ["emphasis hidden", "この行は **太字", "強調の下の行です。", "強調の下の行です。"],
+    ["link shown", "リンクの下の行です。", "[リンクの文字]", "[リンクの文字]"],
+    ["link hidden", "[リンクの文字]", "リンクの下の行です。", "リンクの下の行です。"],
+    ["big table shown from below", "表の下の行です。", "| 39 |", "表の下の行です。"],
+    ["big table hidden again", "| 39 |", "表の下の行です。", "表の下の行です。"],
+  ];
+
+  test.each(cases)("%s: the line stays within 2 px", async (name, from, to, kept) => {
+    const app = await open(writeDoc("reveal.md", revealFixture()));
+    await caretTo(app, from);
+    await scrollToText(app, kept);
+    await caretTo(app, from);
+    const before = await lineTop(app, kept);
+    await caretTo(app, to);
+    await sleep(100);
+    const after = await lineTop(app, kept);
+    console.log(`reveal: ${name}: line at ${before?.toFixed(1)} px before, ${after?.toFixed(1)} px after`);
+    await app.screenshot(`long-reveal-${cases.findIndex((c) => c[0] === name)}`);
+    expect(before).not.toBeNull();
+    expect(after).not.toBeNull();
+    expect(Math.abs(after! - before!)).toBeLessThanOrEqual(2);
   });
 });

@@ -63,3 +63,67 @@ export function visibleTextLines(app: App): Promise<number> {
      }).length;`,
   );
 }
+
+// A text whose constructs change height when the caret reveals their
+// source: a heading, a long wrapped line with emphasis, a line with a long
+// link address and a big table, each followed by a plain line.
+export function revealFixture(): string {
+  const filler = Array.from({ length: 12 }, (_, i) => `前置きの段落 ${i} です。画面の中ほどに確かめる行が来るように置いています。`).join("\n\n");
+  const rows = Array.from({ length: 40 }, (_, i) => `| ${i} | 名前 ${i} | とても長い説明の文章が入るセルで、表が縦に伸びるほどの量があります ${i} | 値 ${i * 3} |`);
+  return [
+    "# 表示が動かないことの確認",
+    "",
+    filler,
+    "",
+    "## 見出しの行",
+    "",
+    "見出しの下の行です。",
+    "",
+    "この行は" + " **太字** と *斜体* と `コード`".repeat(12) + " を含む長い行です。",
+    "",
+    "強調の下の行です。",
+    "",
+    "[リンクの文字](https://example.com/a/very/long/address/that/takes/a/lot/of/room/when/it/is/shown/in/the/source/form/and/wraps) の行です。",
+    "",
+    "リンクの下の行です。",
+    "",
+    "| 番号 | 名前 | 説明 | 値 |",
+    "| --- | --- | --- | --- |",
+    ...rows,
+    "",
+    "表の下の行です。",
+    "",
+    filler,
+    "",
+  ].join("\n");
+}
+
+// The top of the drawn line holding the first occurrence of `text`, from
+// the scroller's top edge (null when that line is not drawn as a line).
+export function lineTop(app: App, text: string): Promise<number | null> {
+  return inPage<number | null>(
+    app,
+    `${NEXT_FRAME} ${NEXT_FRAME}
+     const v = window.veloraEditor;
+     const from = v.state.doc.lineAt(v.state.doc.toString().indexOf(args[0])).from;
+     const { node } = v.domAtPos(from);
+     const line = (node.nodeType === 1 ? node : node.parentElement).closest(".cm-line");
+     if (!line || v.posAtDOM(line, 0) !== from) return null;
+     return line.getBoundingClientRect().top - v.scrollDOM.getBoundingClientRect().top;`,
+    text,
+  );
+}
+
+// Puts the caret at the start of the line holding `text`, as a click would
+// (no scrolling asked for).
+export function caretTo(app: App, text: string): Promise<void> {
+  return inPage(
+    app,
+    `const v = window.veloraEditor;
+     const pos = v.state.doc.lineAt(v.state.doc.toString().indexOf(args[0])).from;
+     v.focus();
+     v.dispatch({ selection: { anchor: pos }, userEvent: "select.pointer" });
+     ${NEXT_FRAME} ${NEXT_FRAME}`,
+    text,
+  );
+}

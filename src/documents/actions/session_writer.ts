@@ -25,7 +25,7 @@ export function currentSession(view: EditorViewRef): SessionRecord {
   const tabs = openTabs.map((tab): SessionTab => {
     const active = tab.id === activeTabId && view.current !== null;
     const state = active ? view.current!.state : EditorStateCache.get(tab.id);
-    const scrollTop = active ? view.current!.scrollDOM.scrollTop : 0;
+    const scrollTop = active ? view.current!.scrollDOM.scrollTop : (EditorStateCache.scrollOf(tab.id)?.scrollTop ?? 0);
     return { id: tab.id, path: tab.path, ...caretOf(state), scrollTop };
   });
   return { workspace: LayoutStore.getState().workspace?.rootPath ?? null, tabs, activeId: activeTabId };

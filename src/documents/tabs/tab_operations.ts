@@ -4,6 +4,7 @@
 // editor state (cached, or fresh from its text) into the view.
 import { createEditorState } from "../../editor/create_editor_state";
 import { refreshOutline } from "../../editor/outline";
+import { restoreScrollSpot, scrollSpot } from "../../editor/view_scroll";
 import type { DocumentFrontmatter, DocumentSnapshot, NewDocument, OpenedDocument } from "./document_snapshot";
 import { takeSnapshot } from "./document_snapshot";
 import { DocumentStore } from "./document_store";
@@ -25,7 +26,7 @@ export function captureActiveDocument(view: EditorViewRef): void {
   // A new document is recorded as dirty so the tab keeps its unsaved mark.
   const dirty = doc.isNew || doc.dirty || text !== doc.loadedBody;
   updateTab(activeTabId, tabFields({ ...doc, dirty }, text));
-  if (view.current) EditorStateCache.put(activeTabId, view.current.state);
+  if (view.current) EditorStateCache.put(activeTabId, view.current.state, scrollSpot(view.current));
 }
 
 // The one road from the active document to its tab, taken once by every
@@ -68,6 +69,8 @@ export function restoreEditorState(view: EditorViewRef, tab: TabRecord): void {
   const editor = view.current;
   if (!editor) return;
   editor.setState(EditorStateCache.get(tab.id) ?? createEditorState(tab.workingBody, onEditorTextChanged));
+  // A new state keeps the scroller where the last document left it.
+  restoreScrollSpot(editor, EditorStateCache.scrollOf(tab.id));
   refreshOutline(editor);
 }
 

@@ -146,3 +146,66 @@ for (const [kind, view] of Object.entries(window.__benchViews ?? {})) {
 document.querySelectorAll(".bench-overlay").forEach((box) => box.remove());
 window.__benchViews = {};
 done(null);`;
+
+// Long documents, in the program's own editor: how long until the outline
+// lists every heading of window.__benchDoc (from building the state; beside
+// it the time the parser would need to reach the end, which the outline
+// once waited for), what one rebuild of the outline costs after a keystroke
+// in the middle, and how long after a jump into the middle the lines there
+// are styled (the parser has reached them and a heading line is drawn as
+// one), for the program's editor and for the bare one.
+export const LONG_DOCUMENT = `
+const done = arguments[0];
+const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
+const bench = window.veloraBench;
+const text = window.__benchDoc;
+const figures = {};
+
+let t = performance.now();
+const state = bench.createEditorState(text);
+const items = bench.documentHeadings(state);
+figures.outlineMs = performance.now() - t;
+figures.headings = items.length;
+
+t = performance.now();
+const parsed = bench.createBareEditorState(text);
+bench.ensureSyntaxTree(parsed, text.length, 600000);
+figures.fullParseMs = performance.now() - t;
+
+const middle = text.indexOf("\\n## ", text.length >> 1) + 1;
+const edited = state.update({ changes: { from: middle + 3, insert: "x" } }).state;
+t = performance.now();
+bench.documentHeadings(edited);
+figures.rebuildAfterKeyMs = performance.now() - t;
+
+async function stylesAfterJump(view) {
+  const start = performance.now();
+  view.dispatch({ selection: { anchor: middle }, effects: bench.EditorView.scrollIntoView(middle, { y: "center" }) });
+  for (;;) {
+    await nextFrame();
+    const tree = bench.syntaxTree(view.state);
+    const styled = view.dom.querySelector(".cm-velora-h2") !== null || (kindBare(view) && tree.length >= view.viewport.to);
+    if (tree.length >= view.viewport.to && styled) return performance.now() - start;
+    if (performance.now() - start > 30000) return NaN;
+  }
+}
+const kindBare = (view) => view !== window.veloraEditor;
+
+const main = window.veloraEditor;
+main.setState(state);
+await nextFrame(); await nextFrame();
+figures.stylesAfterJumpMs = await stylesAfterJump(main);
+main.setState(bench.createEditorState(""));
+
+const box = document.createElement("div");
+const rect = main.dom.getBoundingClientRect();
+Object.assign(box.style, { position: "fixed", left: rect.left + "px", top: rect.top + "px",
+  width: rect.width + "px", height: rect.height + "px", zIndex: 1000 });
+document.body.appendChild(box);
+const bare = new bench.EditorView({ state: bench.createBareEditorState(text), parent: box });
+bare.dom.style.height = "100%";
+await nextFrame(); await nextFrame();
+figures.bareStylesAfterJumpMs = await stylesAfterJump(bare);
+bare.destroy();
+box.remove();
+done(figures);`;

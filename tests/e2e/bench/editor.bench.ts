@@ -4,7 +4,7 @@
 // Run with scripts/editor_bench.sh.
 import { afterAll, test } from "vitest";
 import { type App, launchApp, quitAll } from "../harness";
-import { CLOSE_DOCUMENTS, GENERATE_DOCUMENT, OPEN_DOCUMENT, TYPE_IN_MIDDLE } from "./bench_page";
+import { CLOSE_DOCUMENTS, GENERATE_DOCUMENT, LONG_DOCUMENT, OPEN_DOCUMENT, TYPE_IN_MIDDLE } from "./bench_page";
 
 // BENCH_SIZES_MB="1" runs one size only.
 const SIZES_MB = (process.env.BENCH_SIZES_MB ?? "1,10").split(",").map(Number);
@@ -155,6 +155,35 @@ test("editor against a bare Markdown editor", async () => {
     const info = await documentInfo(bytes);
     report(sizeMb, info, await measure(bytes, KEYSTROKES));
   }
+});
+
+// BENCH_LONG_SIZES_MB="2" runs one size only; "" skips the long-document figures.
+const LONG_SIZES_MB = (process.env.BENCH_LONG_SIZES_MB ?? "2,10").split(",").filter(Boolean).map(Number);
+
+interface LongFigures {
+  headings: number;
+  outlineMs: number;
+  fullParseMs: number;
+  rebuildAfterKeyMs: number;
+  stylesAfterJumpMs: number;
+  bareStylesAfterJumpMs: number;
+}
+
+test("long documents: outline, rebuild after a keystroke, styles after a jump", async () => {
+  const rows = ["long documents (ms)      outline  full-parse  rebuild/key  styles-after-jump  bare-styles-after-jump"];
+  for (const sizeMb of LONG_SIZES_MB) {
+    const app = await startProgram();
+    try {
+      await app.driver.executeAsyncScript(GENERATE_DOCUMENT, sizeMb * 1024 * 1024);
+      const f = await phase(`long document ${sizeMb} MB`, () => app.driver.executeAsyncScript<LongFigures>(LONG_DOCUMENT));
+      rows.push(
+        `  ${`${sizeMb} MB, ${f.headings} headings`.padEnd(22)}${ms(f.outlineMs)} ${ms(f.fullParseMs)}   ${ms(f.rebuildAfterKeyMs)}   ${ms(f.stylesAfterJumpMs)}          ${ms(f.bareStylesAfterJumpMs)}`,
+      );
+    } finally {
+      await app.quit();
+    }
+  }
+  console.log(rows.join("\n"));
 });
 
 /** The size and line count of the generated document of about `bytes` bytes. */
