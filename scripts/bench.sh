@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Benchmarks: each prints its figures; nothing here asserts a time.
+# Benchmarks: each prints its figures and its ratios against a baseline;
+# nothing here asserts a time. At the end the ratios of every part are
+# printed again side by side: the host's I/O against plain system calls and
+# the editor's per-key work against a bare Markdown editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Workspace search is measured against ripgrep; only the benchmarks need it.
 scripts/setup.sh ripgrep
 
+out=build/bench-output
+mkdir -p "$out"
+
 echo "== host benchmarks"
+: >"$out/host.txt"
 for b in build/host/src/host/bench/*_bench; do
-  [ -x "$b" ] && "$b"
+  [ -x "$b" ] && "$b" | tee -a "$out/host.txt"
 done
 
 echo "== page benchmarks"
 npx vitest bench --run
 
 echo "== editor in the real web view"
-[ -x scripts/editor_bench.sh ] && scripts/editor_bench.sh
+: >"$out/editor.txt"
+[ -x scripts/editor_bench.sh ] && scripts/editor_bench.sh | tee "$out/editor.txt"
+
+echo "== ratios (figure / baseline)"
+echo "host I/O:"
+grep '^ratio ' "$out/host.txt" | sed 's/^ratio /  /' || echo "  (none printed)"
+echo "editor per key (hybrid / bare: open, work median, work p95, frame median, frame p95):"
+grep -E 'editor benchmark:|/bare ' "$out/editor.txt" || echo "  (none printed)"

@@ -154,9 +154,17 @@ export function makeTempDir(prefix = "velora-e2e-"): string {
 export async function launchApp(options: LaunchOptions = {}): Promise<App> {
   const ownsDataDir = options.dataDir === undefined;
   const dataDir = options.dataDir ?? makeTempDir("velora-e2e-data-");
-  const driverProcess = await startDriver(dataDir, options.env ?? {});
+  const bus = await startSessionBus();
+  let driverProcess: DriverProcess;
+  try {
+    driverProcess = await startDriver(dataDir, { DBUS_SESSION_BUS_ADDRESS: bus.address, ...options.env });
+  } catch (error) {
+    await stopGroup(bus.child);
+    throw error;
+  }
   const cleanupOnFailure = async (): Promise<void> => {
-    await stopDriver(driverProcess.child);
+    await stopGroup(driverProcess.child);
+    await stopGroup(bus.child);
     if (ownsDataDir) rmSync(dataDir, { recursive: true, force: true });
   };
 
@@ -213,7 +221,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
         await withTimeout(driver.close(), QUIT_TIMEOUT_MS).catch(() => undefined);
         await withTimeout(driver.quit(), QUIT_TIMEOUT_MS).catch(() => undefined);
         await waitForProgramProcesses(driverProcess.child, QUIT_TIMEOUT_MS);
-        await stopDriver(driverProcess.child);
+        await stopGroup(driverProcess.child);
+        await stopGroup(bus.child);
         if (ownsDataDir) rmSync(dataDir, { recursive: true, force: true });
       })();
       return quitting;
@@ -342,6 +351,10 @@ async function startDriver(dataDir: string, extraEnv: Record<string, string>): P
         // Recovery copies and the session record: one launch's leftovers
         // must not turn up in the next test's window.
         XDG_STATE_HOME: join(dataDir, ".state"),
+        // No accessibility bus: nothing here reads it, and its processes
+        // would outlive the launch.
+        NO_AT_BRIDGE: "1",
+        GTK_A11Y: "none",
         ...extraEnv,
       },
     });
@@ -353,10 +366,67 @@ async function startDriver(dataDir: string, extraEnv: Record<string, string>): P
       return { child, port, output: () => chunks.join("") };
     } catch (error) {
       lastError = new Error(`${String(error)}\n${chunks.join("")}`);
-      await stopDriver(child);
+      await stopGroup(child);
     }
   }
   throw lastError;
+}
+
+// Each launch has a session bus of its own, ended with it: nothing the
+// program or its web processes start on the bus outlives the launch, and no
+// launch sees another's names (a single-instance program would otherwise
+// find the last test's window). The bus starts no services: asked for the
+// accessibility bus, it answers that there is none, so no accessibility
+// processes start either.
+interface SessionBus {
+  child: ChildProcess;
+  address: string;
+}
+
+const BUS_CONFIG = (socketDir: string) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=${socketDir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`;
+
+let busConfig: string | null = null;
+function busConfigFile(): string {
+  if (busConfig === null) {
+    const dir = makeTempDir("velora-e2e-bus-");
+    snapshotDirs.push(dir);
+    busConfig = join(dir, "session.conf");
+    writeFileSync(busConfig, BUS_CONFIG(dir));
+  }
+  return busConfig;
+}
+
+async function startSessionBus(): Promise<SessionBus> {
+  // Own process group, like the driver, so ending the group ends the bus.
+  const child = spawn(
+    "setpriv",
+    ["--pdeathsig", "KILL", "dbus-daemon", `--config-file=${busConfigFile()}`, "--nofork", "--print-address=1"],
+    { detached: true, stdio: ["ignore", "pipe", "ignore"] },
+  );
+  if (child.pid !== undefined) strayGroups.add(child.pid);
+  let printed = "";
+  child.stdout?.setEncoding("utf8").on("data", (text: string) => (printed += text));
+  const deadline = Date.now() + DRIVER_START_TIMEOUT_MS;
+  while (!printed.includes("\n")) {
+    if (child.exitCode !== null || Date.now() >= deadline) {
+      await stopGroup(child);
+      throw new Error(`dbus-daemon did not start a session bus (exit ${child.exitCode})`);
+    }
+    await sleep(20);
+  }
+  return { child, address: printed.split("\n")[0].trim() };
 }
 
 async function waitForDriver(child: ChildProcess, port: number): Promise<void> {
@@ -374,7 +444,8 @@ async function waitForDriver(child: ChildProcess, port: number): Promise<void> {
   throw new Error(`WebKitWebDriver did not listen on port ${port}`);
 }
 
-async function stopDriver(child: ChildProcess): Promise<void> {
+// Ends a process started in a group of its own, and everything in the group.
+async function stopGroup(child: ChildProcess): Promise<void> {
   const group = child.pid;
   if (group === undefined) return;
   const exited = new Promise<void>((done) => {
@@ -383,7 +454,8 @@ async function stopDriver(child: ChildProcess): Promise<void> {
   });
   killGroup(group, "SIGTERM");
   await withTimeout(exited, 3_000).catch(() => undefined);
-  // The program may outlive the driver by a moment; the group takes both.
+  // A member may outlive the leader by a moment (the program its driver);
+  // the group takes them all.
   killGroup(group, "SIGKILL");
   strayGroups.delete(group);
 }

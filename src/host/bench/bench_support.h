@@ -62,13 +62,16 @@ class RememberingReporter : public benchmark::ConsoleReporter {
                 a->second.real / b->second.real, a->second.real, a->second.unit, b->second.real, b->second.unit);
   }
 
-  // Prints "ratio <name> / <baseline>: real x, cpu y" when both ran.
+  // Prints "ratio <name> / <baseline>: real x (a ms / b ms), cpu y (c ms / d
+  // ms)" when both ran: the ratio beside the two figures it comes from.
   void print_ratio(const std::string& name, const std::string& baseline) const {
     const auto a = times_.find(name);
     const auto b = times_.find(baseline);
     if (a == times_.end() || b == times_.end() || b->second.real <= 0 || b->second.cpu <= 0) return;
-    std::printf("ratio %s / %s: real %.2f, cpu %.2f\n", name.c_str(), baseline.c_str(),
-                a->second.real / b->second.real, a->second.cpu / b->second.cpu);
+    std::printf("ratio %s / %s: real %.2f (%.1f %s / %.1f %s), cpu %.2f (%.1f %s / %.1f %s)\n", name.c_str(),
+                baseline.c_str(), a->second.real / b->second.real, a->second.real, a->second.unit, b->second.real,
+                b->second.unit, a->second.cpu / b->second.cpu, a->second.cpu, a->second.unit, b->second.cpu,
+                b->second.unit);
   }
 
  private:
