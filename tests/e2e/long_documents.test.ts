@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
 import { afterEach, describe, expect, test } from "vitest";
 import { type App, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
-import { clickTab, clickTreeFile, waitForTabCount, waitUntil } from "./documents_page";
+import { clickTab, clickTreeFile, pressCtrl, waitForTabCount, waitUntil } from "./documents_page";
 import { inPage, scrollToText, waitForEditor } from "./editor_page";
 import { caretLineSpot, caretTo, countedDocument, lineTop, revealFixture, visibleTextLines } from "./long_documents_page";
 
@@ -26,10 +26,6 @@ async function open(path: string): Promise<App> {
   await waitForTabCount(app, 1);
   await waitForEditor(app);
   return app;
-}
-
-async function pressCtrl(app: App, key: string): Promise<void> {
-  await app.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 }
 
 async function clickOutlineEntry(app: App, index: number): Promise<void> {

@@ -116,7 +116,7 @@ function interruptsParagraph(rest: string): boolean {
   return HTML_BLOCKS.some((kind) => kind.interrupts && kind.start.test(s));
 }
 
-export function headingText(line: string, offset: number, level: number): string {
+function headingText(line: string, offset: number, level: number): string {
   const text = line.slice(offset + level).replace(/^[ \t]+/, "").trim();
   return text || UNTITLED_HEADING;
 }

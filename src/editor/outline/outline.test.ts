@@ -1,10 +1,12 @@
 // @vitest-environment jsdom
+import { ensureSyntaxTree } from "@codemirror/language";
 import { EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   OUTLINE_REBUILD_DELAY_MS,
   OutlineStore,
+  documentHeadings,
   extractOutline,
   jumpToHeading,
   refreshOutline,
@@ -15,8 +17,12 @@ import { markdownSupport } from "../markdown_support";
 
 const language = markdownSupport();
 
+// A state whose tree reaches the end of its text: the first parse of a
+// state has a time budget, which a busy machine can exceed.
 function stateOf(doc: string): EditorState {
-  return EditorState.create({ doc, extensions: language });
+  const state = EditorState.create({ doc, extensions: language });
+  ensureSyntaxTree(state, doc.length, 10_000);
+  return state.update({}).state;
 }
 
 // A view whose updates feed the outline, as the editor's listener does.
@@ -74,7 +80,7 @@ describe("updateActiveHeading", () => {
     [doc.length, 16],
   ])("with the caret at %s marks %s", (caret, active) => {
     const view = viewOf(doc);
-    store().setItems(extractOutline(view.state));
+    store().setItems(documentHeadings(view.state));
     view.dispatch({ selection: { anchor: caret } });
     updateActiveHeading(view);
     expect(store().activeFrom).toBe(active);
