@@ -122,6 +122,19 @@ describe("image previews", () => {
     view.destroy();
   });
 
+  it("estimates a standalone picture at the height it was drawn with, fixed per widget", async () => {
+    const view = viewAt("![m](measured.png)\n\nnext", 20);
+    const box = view.contentDOM.querySelector(".cm-velora-image-block") as HTMLElement;
+    box.getBoundingClientRect = () => ({ height: 212 }) as DOMRect;
+    const before = new ImagePreviewWidget("measured.png", "m");
+    box.querySelector("img")?.dispatchEvent(new Event("load"));
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    expect(new ImagePreviewWidget("measured.png", "other alt").estimatedHeight).toBe(212);
+    expect(before.estimatedHeight).toBe(120);
+    expect(new ImagePreviewWidget("measured.png", "m", "measured.png", true).estimatedHeight).toBe(-1);
+    view.destroy();
+  });
+
   it("keeps a drawn picture while address and alt text stay the same", () => {
     const picture = new ImagePreviewWidget("a.png", "x");
     expect(picture.eq(new ImagePreviewWidget("a.png", "x"))).toBe(true);

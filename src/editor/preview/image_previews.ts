@@ -15,6 +15,21 @@ import {
 // caret left its line, the document was opened again) is estimated at the
 // height it had, so the layout does not move when it arrives.
 const measuredHeights = new Map<string, number>();
+const MEASURED_HEIGHTS_KEPT = 500;
+
+// Reads the drawn box's height in the editor's next measure; a picture that
+// failed is remembered at the height of its alt box.
+function rememberHeight(view: EditorView, box: HTMLElement, src: string): void {
+  view.requestMeasure({
+    read: () => (box.isConnected ? box.getBoundingClientRect().height : 0),
+    write: (height) => {
+      if (height <= 0) return;
+      measuredHeights.delete(src);
+      measuredHeights.set(src, height);
+      if (measuredHeights.size > MEASURED_HEIGHTS_KEPT) measuredHeights.delete(measuredHeights.keys().next().value as string);
+    },
+  });
+}
 
 // Before a standalone picture has ever loaded: about a third of its 300px cap.
 const UNKNOWN_PICTURE_HEIGHT = 120;
@@ -83,13 +98,14 @@ export class ImagePreviewWidget extends WidgetType {
     img.className = "cm-velora-image";
     img.setAttribute("referrerpolicy", "no-referrer");
     img.alt = this.alt;
-    img.addEventListener("load", () => {
-      if (!this.inline && box.isConnected) measuredHeights.set(src, box.getBoundingClientRect().height);
-      view.requestMeasure();
-    });
+    const settled = () => {
+      if (this.inline) view.requestMeasure();
+      else rememberHeight(view, box, src);
+    };
+    img.addEventListener("load", settled);
     img.addEventListener("error", () => {
       img.replaceWith(missingPicture(fallback, this.url));
-      view.requestMeasure();
+      settled();
     });
     img.src = src;
     box.appendChild(img);
