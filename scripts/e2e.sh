@@ -2,6 +2,8 @@
 # End-to-end tests: the built program in a real window, driven through
 # WebKitWebDriver, under a private X server. Extra arguments go to vitest,
 # e.g. `scripts/e2e.sh tests/e2e/host.test.ts` or `scripts/e2e.sh -t storage`.
+# Test files that type Japanese start the real input method (IBus + Mozc) on
+# this X server themselves, once per file, through scripts/input_method.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -19,6 +19,10 @@ dir=$(realpath -m "${2:?folder for the session}")
 
 start() {
   : "${DISPLAY:?the input method needs an X display}"
+  local tool
+  for tool in ibus-daemon ibus dbus-daemon unshare /usr/lib/ibus-mozc/ibus-engine-mozc /usr/lib/mozc/mozc_server; do
+    command -v "$tool" >/dev/null || { echo "input method: $tool is missing; scripts/setup.sh installs it" >&2; exit 1; }
+  done
   mkdir -p "$dir"/{home,config/mozc,cache,run}
   chmod 700 "$dir/run"
   : > "$dir/pids"

@@ -10,7 +10,7 @@ import { Key } from "selenium-webdriver";
 import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { pressCtrl } from "./documents_page";
 import { NEXT_FRAME, byCss, editorSnapshot, inPage, waitForEditor } from "./editor_page";
-import { type App, type LaunchOptions, launchApp, makeTempDir, quitAll, sleep } from "./harness";
+import { type App, type LaunchOptions, launchApp, makeTempDir, quitAll, screenshotDir, sleep } from "./harness";
 import { type InputMethod, startInputMethod } from "./input_method";
 import { focusWindow, pressKeys, typeText } from "./x11";
 
@@ -22,7 +22,7 @@ let folder: string;
 beforeAll(async () => {
   ime = await startInputMethod();
   folder = makeTempDir("velora-e2e-editing-");
-}, 90_000);
+}, 180_000);
 afterAll(async () => ime?.stop());
 afterEach(quitAll);
 
@@ -326,9 +326,12 @@ describe("keys", () => {
     const indicator = () =>
       app.driver.executeScript<string>("return document.querySelector('.zoom-indicator')?.textContent ?? '';");
     await pressCtrl(app, "=");
-    expect(await size()).toBe(12);
+    // Straight away: the indicator is gone after a second and a half.
+    const picture = app.driver.takeScreenshot();
     expect(await indicator()).toBe("文字サイズ 12 pt");
-    await app.screenshot("zoom-indicator");
+    expect(await app.driver.findElement(byCss(".zoom-indicator")).isDisplayed()).toBe(true);
+    writeFileSync(join(screenshotDir, "zoom-indicator.png"), Buffer.from(await picture, "base64"));
+    expect(await size()).toBe(12);
     await pressCtrl(app, "-");
     await pressCtrl(app, "-");
     expect(await size()).toBe(10);

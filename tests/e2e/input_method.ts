@@ -39,10 +39,19 @@ function readClientEnv(file: string): Record<string, string> {
 export async function startInputMethod(): Promise<InputMethod> {
   const dir = makeTempDir("velora-e2e-ime-");
   try {
-    await run(SCRIPT, ["start", dir], { timeout: 60_000 });
+    // Half a minute is usual on a busy machine: the engine loads Mozc.
+    await run(SCRIPT, ["start", dir], { timeout: 150_000 });
   } catch (error) {
+    const { stderr = "", killed = false } = error as { stderr?: string; killed?: boolean };
+    const daemonLog = (() => {
+      try {
+        return readFileSync(join(dir, "ibus.log"), "utf8");
+      } catch {
+        return "(no ibus log)";
+      }
+    })();
     await run(SCRIPT, ["stop", dir]).catch(() => undefined);
-    throw new Error(`the input method did not start: ${String(error)}`);
+    throw new Error(`the input method did not start${killed ? " within 150 s" : ""}: ${stderr}\n${daemonLog}`);
   }
   const env = readClientEnv(join(dir, "env.sh"));
   return {

@@ -173,7 +173,8 @@ export class FindPanel implements Panel {
     const searched = this.searchField.value !== "";
     const count = searched && query.valid ? countMatches(this.view.state, query) : null;
     this.counter.textContent = matchCountText(count, query.valid, searched);
-    this.counter.classList.toggle("find-count-error", searched && count?.total !== undefined ? count.total === 0 : searched);
+    // Nothing found, or a pattern that is not one, shows in the warning colour.
+    this.counter.classList.toggle("find-count-error", searched && (count === null || count.total === 0));
   }
 
   /** Puts the focus in the search field, or the replace field when asked and a search is there. */
