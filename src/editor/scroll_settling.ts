@@ -42,13 +42,21 @@ export const scrollSettling = ViewPlugin.fromClass(
     private frame = 0;
     private extra = 0;
 
-    constructor(private readonly view: EditorView) {}
+    constructor(private readonly view: EditorView) {
+      this.drawn = view.viewport;
+    }
+
+    // What was drawn before this update: a caret scrolled to inside it is
+    // near, and needs no layout read (typing scrolls to the caret at every key).
+    private drawn: { from: number; to: number };
 
     update(update: ViewUpdate): void {
-      if (update.transactions.some((tr) => tr.scrollIntoView)) {
-        const head = update.state.selection.main.head;
+      const head = update.state.selection.main.head;
+      const far = update.docChanged ? false : head < this.drawn.from || head > this.drawn.to;
+      if (far && update.transactions.some((tr) => tr.scrollIntoView)) {
         scrollNearFirst(this.view, head, this.view.scrollDOM.clientHeight / 2);
       }
+      this.drawn = update.view.viewport;
       if (this.frame === 0) this.frame = requestAnimationFrame(() => this.check());
     }
 

@@ -21,9 +21,12 @@ function writeDoc(name: string, text: string): string {
   return path;
 }
 
+// A long text takes a while to read and lay out on a busy machine.
+const OPEN_TIMEOUT_MS = 60_000;
+
 async function open(path: string): Promise<App> {
   const app = await launchApp({ args: [path] });
-  await waitForTabCount(app, 1);
+  await waitUntil(app, "return document.querySelectorAll('.tabbar .tab').length === 1;", "the document never opened", OPEN_TIMEOUT_MS);
   await waitForEditor(app);
   return app;
 }

@@ -148,8 +148,8 @@ window.__benchViews = {};
 done(null);`;
 
 // Long documents, in the program's own editor: how long until the outline
-// lists every heading of window.__benchDoc (from building the state; beside
-// it the time the parser would need to reach the end, which the outline
+// lists every heading of window.__benchDoc once its editor state is built
+// (beside it the time the parser needs to reach the end, which the outline
 // once waited for), what one rebuild of the outline costs after a keystroke
 // in the middle, and how long after a jump into the middle the lines there
 // are styled (the parser has reached them and a heading line is drawn as
@@ -163,6 +163,8 @@ const figures = {};
 
 let t = performance.now();
 const state = bench.createEditorState(text);
+figures.stateMs = performance.now() - t;
+t = performance.now();
 const items = bench.documentHeadings(state);
 figures.outlineMs = performance.now() - t;
 figures.headings = items.length;

@@ -162,6 +162,7 @@ const LONG_SIZES_MB = (process.env.BENCH_LONG_SIZES_MB ?? "2,10").split(",").fil
 
 interface LongFigures {
   headings: number;
+  stateMs: number;
   outlineMs: number;
   fullParseMs: number;
   rebuildAfterKeyMs: number;
@@ -170,14 +171,14 @@ interface LongFigures {
 }
 
 test("long documents: outline, rebuild after a keystroke, styles after a jump", async () => {
-  const rows = ["long documents (ms)      outline  full-parse  rebuild/key  styles-after-jump  bare-styles-after-jump"];
+  const rows = ["long documents (ms)        state   outline  full-parse  rebuild/key  styles-after-jump  bare-styles-after-jump"];
   for (const sizeMb of LONG_SIZES_MB) {
     const app = await startProgram();
     try {
       await app.driver.executeAsyncScript(GENERATE_DOCUMENT, sizeMb * 1024 * 1024);
       const f = await phase(`long document ${sizeMb} MB`, () => app.driver.executeAsyncScript<LongFigures>(LONG_DOCUMENT));
       rows.push(
-        `  ${`${sizeMb} MB, ${f.headings} headings`.padEnd(22)}${ms(f.outlineMs)} ${ms(f.fullParseMs)}   ${ms(f.rebuildAfterKeyMs)}   ${ms(f.stylesAfterJumpMs)}          ${ms(f.bareStylesAfterJumpMs)}`,
+        `  ${`${sizeMb} MB, ${f.headings} headings`.padEnd(22)}${ms(f.stateMs)} ${ms(f.outlineMs)} ${ms(f.fullParseMs)}   ${ms(f.rebuildAfterKeyMs)}   ${ms(f.stylesAfterJumpMs)}          ${ms(f.bareStylesAfterJumpMs)}`,
       );
     } finally {
       await app.quit();
