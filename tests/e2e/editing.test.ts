@@ -332,6 +332,11 @@ describe("keys", () => {
     expect(await app.driver.findElement(byCss(".zoom-indicator")).isDisplayed()).toBe(true);
     writeFileSync(join(screenshotDir, "zoom-indicator.png"), Buffer.from(await picture, "base64"));
     expect(await size()).toBe(12);
+    await waitFor(
+      app,
+      "return getComputedStyle(window.veloraEditor.contentDOM).fontSize === '16px';",
+      "the body did not grow to 12 pt (16px)",
+    );
     await pressCtrl(app, "-");
     await pressCtrl(app, "-");
     expect(await size()).toBe(10);
