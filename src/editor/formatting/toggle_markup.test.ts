@@ -1,7 +1,7 @@
 import { history, undo } from "@codemirror/commands";
 import { EditorSelection, EditorState, type TransactionSpec } from "@codemirror/state";
 import { describe, expect, it } from "vitest";
-import { toggleLinkSpec, toggleWrapSpec } from "./toggle_markup";
+import { toggleLinkChange, toggleWrapChange } from "./toggle_markup";
 
 // "|" marks the caret; "<" and ">" the selection's ends.
 function stateOf(marked: string): EditorState {
@@ -19,8 +19,8 @@ function shown(state: EditorState): string {
   return doc.slice(0, from) + "<" + doc.slice(from, to) + ">" + doc.slice(to);
 }
 
-function apply(state: EditorState, spec: (s: EditorState) => TransactionSpec): EditorState {
-  return state.update(spec(state)).state;
+function apply(state: EditorState, change: (s: EditorState) => TransactionSpec): EditorState {
+  return state.update(change(state)).state;
 }
 
 describe("toggling markup around the selection or the word at the caret", () => {
@@ -37,7 +37,7 @@ describe("toggling markup around the selection or the word at the caret", () => 
     { mark: "`", before: "call <f()> now", after: "call `<f()>` now" },
     { mark: "`", before: "call `<f()>` now", after: "call <f()> now" },
   ])("$mark: $before → $after", ({ mark, before, after }) => {
-    expect(shown(apply(stateOf(before), (s) => toggleWrapSpec(s, mark)))).toBe(after);
+    expect(shown(apply(stateOf(before), (s) => toggleWrapChange(s, mark)))).toBe(after);
   });
 
   it.each([
@@ -46,14 +46,14 @@ describe("toggling markup around the selection or the word at the caret", () => 
     { before: "a | b", after: "a [](|) b" },
     { before: "see [the do|cs](http://x) here", after: "see <the docs> here" },
   ])("link: $before → $after", ({ before, after }) => {
-    expect(shown(apply(stateOf(before), toggleLinkSpec))).toBe(after);
+    expect(shown(apply(stateOf(before), toggleLinkChange))).toBe(after);
   });
 
   it("is one undo step even right after typing and after another toggle", () => {
     let state = stateOf("wor|d");
     state = state.update({ changes: { from: 4, insert: "s" }, userEvent: "input.type" }).state;
-    state = apply(state, (s) => toggleWrapSpec(s, "**"));
-    state = apply(state, (s) => toggleWrapSpec(s, "~~"));
+    state = apply(state, (s) => toggleWrapChange(s, "**"));
+    state = apply(state, (s) => toggleWrapChange(s, "~~"));
     expect(state.doc.toString()).toBe("**~~words~~**");
     const steps: string[] = [];
     for (;;) {

@@ -19,12 +19,12 @@ export function formattingTarget(state: EditorState): Span {
   return word ? { from: word.from, to: word.to } : { from: head, to: head };
 }
 
-function oneStep(spec: TransactionSpec): TransactionSpec {
-  return { ...spec, annotations: isolateHistory.of("full"), userEvent: "input.format", scrollIntoView: true };
+function oneStep(change: TransactionSpec): TransactionSpec {
+  return { ...change, annotations: isolateHistory.of("full"), userEvent: "input.format", scrollIntoView: true };
 }
 
 /** Puts `mark` around the target, or takes it away when it is already there. */
-export function toggleWrapSpec(state: EditorState, mark: string): TransactionSpec {
+export function toggleWrapChange(state: EditorState, mark: string): TransactionSpec {
   const { from, to } = formattingTarget(state);
   const n = mark.length;
   const text = state.sliceDoc(from, to);
@@ -75,7 +75,7 @@ function linkAround(state: EditorState, target: Span): { from: number; to: numbe
  * `[text]()` with the caret where the address goes; inside a link, the link
  * becomes its text again (the text stays selected).
  */
-export function toggleLinkSpec(state: EditorState): TransactionSpec {
+export function toggleLinkChange(state: EditorState): TransactionSpec {
   const target = formattingTarget(state);
   const link = linkAround(state, target);
   if (link) {
@@ -92,15 +92,15 @@ export function toggleLinkSpec(state: EditorState): TransactionSpec {
   });
 }
 
-function command(spec: (state: EditorState) => TransactionSpec): Command {
+function command(change: (state: EditorState) => TransactionSpec): Command {
   return (view: EditorView) => {
     if (view.state.readOnly) return false;
-    view.dispatch(spec(view.state));
+    view.dispatch(change(view.state));
     return true;
   };
 }
 
-export const toggleStrong = command((state) => toggleWrapSpec(state, "**"));
-export const toggleStrikethrough = command((state) => toggleWrapSpec(state, "~~"));
-export const toggleInlineCode = command((state) => toggleWrapSpec(state, "`"));
-export const toggleLink = command(toggleLinkSpec);
+export const toggleStrong = command((state) => toggleWrapChange(state, "**"));
+export const toggleStrikethrough = command((state) => toggleWrapChange(state, "~~"));
+export const toggleInlineCode = command((state) => toggleWrapChange(state, "`"));
+export const toggleLink = command(toggleLinkChange);
