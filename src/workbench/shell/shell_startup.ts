@@ -2,6 +2,7 @@
 // goes away.
 import { bindDiskWatch } from "../../documents/actions/disk_watch_binding";
 import { openPath } from "../../documents/actions/open_actions";
+import { bindOpenedFiles } from "../../documents/actions/opened_files_binding";
 import { bindRecoveryWriter } from "../../documents/actions/recovery_writer";
 import { announceRestore, restoreTabs } from "../../documents/actions/restore_at_start";
 import { bindSessionWriter } from "../../documents/actions/session_writer";
@@ -44,10 +45,13 @@ export function startShell(view: EditorViewRef, actions: ShellActions): () => vo
   LayoutStore.getState().setRightSidebarOpen(settings.rightSidebarOpen);
   let stopped = false;
   // Bound once the restore is done, so its own steps are neither written
-  // back as a half-built session nor checked against the disk midway.
+  // back as a half-built session nor checked against the disk midway, and
+  // files handed over later open after the start-up file.
   const afterRestore: (() => void)[] = [];
   void restoreWindow(view, actions).finally(() => {
-    if (!stopped) afterRestore.push(bindRecoveryWriter(), bindSessionWriter(view), bindDiskWatch(view));
+    if (!stopped) {
+      afterRestore.push(bindRecoveryWriter(), bindSessionWriter(view), bindDiskWatch(view), bindOpenedFiles(view));
+    }
   });
   const unbinders = [
     unbindTheme,
