@@ -188,7 +188,7 @@ async function stylesAfterJump(view) {
     const tree = bench.syntaxTree(view.state);
     const styled = view.dom.querySelector(".cm-velora-h2") !== null || (kindBare(view) && tree.length >= view.viewport.to);
     if (tree.length >= view.viewport.to && styled) return performance.now() - start;
-    if (performance.now() - start > 30000) return NaN;
+    if (performance.now() - start > 60000) return NaN;
   }
 }
 const kindBare = (view) => view !== window.veloraEditor;

@@ -129,7 +129,8 @@ async function measure(bytes: number, keystrokes: number): Promise<Record<Kind, 
   return figures;
 }
 
-const ms = (value: number) => value.toFixed(2).padStart(9);
+// A figure that never came (a wait that ran out) arrives as null.
+const ms = (value: number | null) => (value === null || Number.isNaN(value) ? "n/a" : value.toFixed(2)).padStart(9);
 
 function report(sizeMb: number, info: { bytes: number; lines: number }, figures: Partial<Record<Kind, Figures>>): void {
   const rows = [
