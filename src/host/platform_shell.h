@@ -3,16 +3,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/app_shell.h"
 #include "host/result.h"
 
 namespace velora {
 
-// Why a shell could not start.
-enum class ShellStartFailure { kNoDisplay };
+// Why this process shows no window: no graphical display could be opened, or
+// the program already runs and was handed the files (not an error).
+enum class ShellStartFailure { kNoDisplay, kHandedToRunningInstance };
 
-// The shell, or kNoDisplay when no graphical display could be opened.
-Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(CommandRouter& router);
+// The shell, or why there is none. `open_paths`: the absolute paths named on
+// the command line; the router's start-up file is among them.
+Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(CommandRouter& router,
+                                                                           const std::vector<std::string>& open_paths);
 
 }  // namespace velora

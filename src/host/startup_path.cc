@@ -24,6 +24,20 @@ std::optional<std::string> find_startup_open_path(FileSystem& fs, const std::vec
   return std::nullopt;
 }
 
+std::vector<std::string> paths_besides_startup_path(FileSystem& fs, const std::vector<std::string>& argv) {
+  const auto startup = find_startup_open_path(fs, argv);
+  std::vector<std::string> others;
+  bool skipped = false;
+  for (std::size_t i = 1; i < argv.size(); ++i) {
+    if (!skipped && argv[i] == startup) {
+      skipped = true;
+      continue;
+    }
+    others.push_back(argv[i]);
+  }
+  return others;
+}
+
 std::optional<std::string> take_startup_open_path(FileSystem& fs, std::atomic<bool>& taken,
                                                   const std::vector<std::string>& argv) {
   if (taken.exchange(true)) return std::nullopt;

@@ -19,6 +19,10 @@ std::atomic<bool>& startup_path_taken();
 // an existing regular file (links followed), unchanged; none otherwise.
 std::optional<std::string> find_startup_open_path(FileSystem& fs, const std::vector<std::string>& argv);
 
+// Every path of argv[1..] but the one find_startup_open_path picks, in
+// order: the files a start opens beside the start-up file.
+std::vector<std::string> paths_besides_startup_path(FileSystem& fs, const std::vector<std::string>& argv);
+
 // The command: sets `taken` in one atomic exchange; only the call that found
 // it false looks at argv.
 std::optional<std::string> take_startup_open_path(FileSystem& fs, std::atomic<bool>& taken,

@@ -82,5 +82,19 @@ TEST_F(StartupPathTest, FirstCallWithoutAnswerStillSetsTheLatch) {
             std::nullopt);
 }
 
+TEST_F(StartupPathTest, TheOtherArgumentsAreKeptInOrderWithoutTheStartupFile) {
+  using Paths = std::vector<std::string>;
+  const auto others = [](Paths arguments) {
+    arguments.insert(arguments.begin(), "velora-md");
+    return paths_besides_startup_path(system_file_system(), arguments);
+  };
+  const std::string a = folder_ / "a.md";
+  const std::string b = folder_ / "b.md";
+  const std::string text = folder_ / "x.txt";
+  EXPECT_EQ(others({text, a, b, a}), (Paths{text, b, a}));  // only the first a.md is the start-up file
+  EXPECT_EQ(others({text, folder_ / "missing.md"}), (Paths{text, folder_ / "missing.md"}));
+  EXPECT_EQ(others({a}), Paths{});
+}
+
 }  // namespace
 }  // namespace velora

@@ -9,10 +9,12 @@
 #include "host/gtk/compat.h"
 #include "host/gtk/glib_main_loop.h"
 #include "host/platform_shell.h"
+#include "host/startup_path.h"
 
 namespace velora {
 
-GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
+GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application,
+                         std::vector<std::string> held_paths)
     : AppShell(router, glib_main_loop(), command_hold_from_environment(automated)),
       session_(compiled_page_assets()),
       window_(session_, automated),
@@ -30,7 +32,11 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated)
                                             "paths",
                                             nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       }),
-      window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
+      title_(window_.window(), window_.view()),
+      application_(std::move(application)),
+      window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {
+  application_->serve(window_.window(), window_.view(), std::move(held_paths));
+}
 
 GtkAppShell::~GtkAppShell() {
   // Let running commands finish (a save is never cut short), and answer a
@@ -64,14 +70,22 @@ void GtkAppShell::on_window_destroyed(GtkWidget*, gpointer self) {
   if (static_cast<GtkAppShell*>(self)->running_) gtk_main_quit();
 }
 
-Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(CommandRouter& router) {
+Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(CommandRouter& router,
+                                                                           const std::vector<std::string>& open_paths) {
   // Set before the display opens: the window's class and the desktop's
   // application id come from it.
   g_set_prgname(std::string(kApplicationId).c_str());
   g_set_application_name(std::string(kProductName).c_str());
   // nullptr: the command line is the router's, GTK parses no options from it.
   if (!gtk_init_check(nullptr, nullptr)) return ShellStartFailure::kNoDisplay;
-  return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(router, AutomationLink::requested()));
+  auto application = std::make_unique<DesktopApplication>();
+  if (application->hand_to_running_instance(open_paths)) return ShellStartFailure::kHandedToRunningInstance;
+  std::vector<std::string> argv{"velora-md"};
+  argv.insert(argv.end(), open_paths.begin(), open_paths.end());
+  // The start-up file is the page's to ask for; the others follow it as tabs.
+  return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(
+      router, AutomationLink::requested(), std::move(application),
+      paths_besides_startup_path(system_file_system(), argv)));
 }
 
 }  // namespace velora

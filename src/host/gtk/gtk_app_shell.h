@@ -6,14 +6,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/app_shell.h"
 #include "host/gtk/automation_link.h"
 #include "host/gtk/close_negotiator.h"
 #include "host/gtk/context_menu_filter.h"
+#include "host/gtk/desktop_application.h"
 #include "host/gtk/file_watcher.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/native_file_dialog.h"
+#include "host/gtk/native_title.h"
 #include "host/gtk/navigation_guard.h"
 #include "host/gtk/script_bridge.h"
 #include "host/gtk/signal_connection.h"
@@ -23,8 +26,10 @@ namespace velora {
 
 class GtkAppShell final : public AppShell {
  public:
-  // GTK must be initialised already.
-  GtkAppShell(CommandRouter& router, bool automated);
+  // GTK must be initialised already. `application` serves this window;
+  // `held_paths` open as tabs once the page has started.
+  GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application,
+              std::vector<std::string> held_paths);
   ~GtkAppShell() override;
 
  protected:
@@ -45,6 +50,8 @@ class GtkAppShell final : public AppShell {
   std::unique_ptr<AutomationLink> automation_;
   std::unique_ptr<NativeFileDialog> dialog_;
   FileWatcher files_;
+  NativeTitle title_;
+  std::unique_ptr<DesktopApplication> application_;
   SignalConnection window_destroyed_;
   bool running_ = false;
 };

@@ -1,0 +1,118 @@
+#include "host/gtk/desktop_application.h"
+
+#include <nlohmann/json.hpp>
+
+#include "host/app_identity.h"
+#include "host/developer_log.h"
+#include "host/gtk/compat.h"
+#include "host/gtk/signal_connection.h"
+
+namespace velora {
+namespace {
+
+// The page opens each path as a tab once its start-up (restore, start-up
+// file) is done; until it has said so, the paths wait in the page.
+constexpr const char* kOpenFilesScript =
+    "const list = JSON.parse(paths);"
+    "if (window.__veloraOpenFiles) window.__veloraOpenFiles(list);"
+    "else window.__veloraHeldOpenFiles = (window.__veloraHeldOpenFiles || []).concat(list);";
+
+GtkApplication* new_application() {
+  const std::string id(kApplicationId);
+  return gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
+}
+
+}  // namespace
+
+struct DesktopApplication::Served {
+  Served(DesktopApplication& owner, GtkWindow* main_window, WebKitWebView* web_view)
+      : window(main_window),
+        view(web_view),
+        load_changed(web_view, "load-changed", G_CALLBACK(on_load_changed), &owner) {}
+
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    auto* application = static_cast<DesktopApplication*>(self);
+    application->served_->deliver(application->served_->queue.page_loaded());
+  }
+
+  void deliver(const std::vector<std::string>& paths) const {
+    if (paths.empty()) return;
+    // WebKit takes no list arguments: the list travels as JSON text.
+    gtk_compat::call_function_with_text(
+        view, kOpenFilesScript, "paths",
+        nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+
+  GtkWindow* window;
+  WebKitWebView* view;
+  OpenFileQueue queue;
+  SignalConnection load_changed;
+};
+
+DesktopApplication::DesktopApplication() : application_(new_application()) {
+  GError* error = nullptr;
+  registered_ = g_application_register(G_APPLICATION(application_.get()), nullptr, &error) == TRUE;
+  if (!registered_) {
+    // No single window then, but the program still runs.
+    write_log_line(std::string("running on its own: the desktop session refused the application id (") +
+                   (error != nullptr ? error->message : "no reason given") + ")");
+    g_clear_error(&error);
+  }
+}
+
+DesktopApplication::~DesktopApplication() {
+  // Handlers point at this object: disconnect before the application may
+  // outlive us (GApplication holds its own references while on the bus).
+  g_signal_handlers_disconnect_by_data(application_.get(), this);
+}
+
+bool DesktopApplication::hand_to_running_instance(const std::vector<std::string>& paths) {
+  GApplication* application = G_APPLICATION(application_.get());
+  if (!registered_ || !g_application_get_is_remote(application)) return false;
+  if (paths.empty()) {
+    g_application_activate(application);
+  } else {
+    std::vector<GFile*> files;
+    for (const std::string& path : paths) files.push_back(g_file_new_for_path(path.c_str()));
+    g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
+    for (GFile* file : files) g_object_unref(file);
+  }
+  // The messages are queued on the bus connection: send them before ending.
+  if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+  }
+  return true;
+}
+
+void DesktopApplication::serve(GtkWindow* window, WebKitWebView* view, std::vector<std::string> held) {
+  served_ = std::make_unique<Served>(*this, window, view);
+  served_->queue.add(std::move(held));
+  if (!registered_) return;
+  gtk_application_add_window(application_.get(), window);
+  g_signal_connect(application_.get(), "open", G_CALLBACK(on_open), this);
+  g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
+}
+
+void DesktopApplication::on_open(GApplication*, GFile** files, gint count, gchar*, gpointer self) {
+  std::vector<std::string> paths;
+  for (gint i = 0; i < count; ++i) {
+    // Only local files count: a remote location has no path to read.
+    if (gchar* path = g_file_get_path(files[i])) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  static_cast<DesktopApplication*>(self)->open_paths(std::move(paths));
+}
+
+void DesktopApplication::on_activate(GApplication*, gpointer self) {
+  gtk_window_present(static_cast<DesktopApplication*>(self)->served_->window);
+}
+
+void DesktopApplication::open_paths(std::vector<std::string> paths) {
+  served_->deliver(served_->queue.add(std::move(paths)));
+  gtk_window_present(served_->window);
+}
+
+}  // namespace velora

@@ -1,0 +1,49 @@
+// The program's place in the desktop session: a GtkApplication named by the
+// application id, so there is one running window per user. A second start
+// hands its files to the running one (which opens them as tabs and raises
+// its window) and ends; without a session bus the program runs on its own.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/gtk/gobject_owner.h"
+#include "host/open_file_queue.h"
+
+namespace velora {
+
+class DesktopApplication {
+ public:
+  // Registers on the session bus. GTK must be initialised already.
+  DesktopApplication();
+  ~DesktopApplication();
+  DesktopApplication(const DesktopApplication&) = delete;
+  DesktopApplication& operator=(const DesktopApplication&) = delete;
+  DesktopApplication(DesktopApplication&&) = delete;
+  DesktopApplication& operator=(DesktopApplication&&) = delete;
+
+  // True when another instance already runs: it was given `paths` (absolute)
+  // or, with none, asked to raise its window. This instance should then end.
+  bool hand_to_running_instance(const std::vector<std::string>& paths);
+
+  // This instance runs the window: `held` (files from its own command line
+  // besides the start-up one) and every file a later start hands over go to
+  // the page once it has loaded; each hand-over raises the window.
+  void serve(GtkWindow* window, WebKitWebView* view, std::vector<std::string> held);
+
+ private:
+  struct Served;
+  static void on_open(GApplication*, GFile** files, gint count, gchar*, gpointer self);
+  static void on_activate(GApplication*, gpointer self);
+  void open_paths(std::vector<std::string> paths);
+
+  GObjectOwner<GtkApplication> application_;
+  bool registered_ = false;
+  std::unique_ptr<Served> served_;
+};
+
+}  // namespace velora
