@@ -2,6 +2,7 @@
 
 #include "host/bridge_request.h"
 #include "host/command_router.h"
+#include "host/file_system.h"
 
 #include <optional>
 
@@ -22,7 +23,37 @@ std::optional<std::vector<std::string>> watched_paths(const nlohmann::json& args
 }  // namespace
 
 AppShell::AppShell(CommandRouter& router, MainLoopPoster& main_loop, CommandDispatcher::BeforeRun before_run)
-    : commands_(std::make_unique<CommandDispatcher>(router, main_loop, std::move(before_run))) {}
+    : commands_(std::make_unique<CommandDispatcher>(router, main_loop, std::move(before_run))),
+      search_(system_file_system(), main_loop,
+              [this](const std::string& record_json) { deliver_search_results_impl(record_json); }) {}
+
+void AppShell::handle_search_message(const BridgeRequest& request, BridgeReply& reply) {
+  if (commands_ == nullptr) {
+    reply.reject("the window is closing");
+    return;
+  }
+  if (request.route == BridgeRoute::kCancelSearch) {
+    const auto search_id = parse_cancel_request(request.args);
+    if (!search_id.ok()) {
+      reply.reject(search_id.error());
+      return;
+    }
+    search_.cancel(search_id.value());
+    reply.resolve("null");
+    return;
+  }
+  auto search = parse_search_request(request.args);
+  if (!search.ok()) {
+    reply.reject(search.error());
+    return;
+  }
+  const auto started = search_.start(std::move(search.value()));
+  if (!started.ok()) {
+    reply.reject(started.error());
+    return;
+  }
+  reply.resolve(R"({"searchId":)" + std::to_string(started.value()) + "}");
+}
 
 void AppShell::handle_bridge_message(std::string_view message_json, std::unique_ptr<BridgeReply> reply) {
   BridgeRequest request = classify_bridge_message(message_json);
@@ -65,6 +96,10 @@ void AppShell::handle_bridge_message(std::string_view message_json, std::unique_
       reply->resolve("null");
       return;
     }
+    case BridgeRoute::kSearchWorkspace:
+    case BridgeRoute::kCancelSearch:
+      handle_search_message(request, *reply);
+      return;
     case BridgeRoute::kRefused:
       reply->reject(request.refusal);
       return;

@@ -14,10 +14,12 @@
 #include "host/command_dispatcher.h"
 #include "host/file_dialog_options.h"
 #include "host/main_loop_poster.h"
+#include "host/workspace_search_session.h"
 
 namespace velora {
 
 class CommandRouter;
+struct BridgeRequest;
 
 enum class FileDialogKind { kOpen, kSave };
 
@@ -51,14 +53,24 @@ class AppShell {
   // through `window.__veloraFilesChanged(paths)` when any of them changes,
   // is removed or is replaced.
   virtual void watch_files_impl(const std::vector<std::string>& paths) = 0;
+  // Hands one workspace search record (its JSON text) to the page through
+  // `window.__veloraSearchResults(record)`, on the main thread.
+  virtual void deliver_search_results_impl(const std::string& record_json) = 0;
 
   // Waits for the commands still running and drops their pending answers;
-  // later messages are refused. A back end calls it before its web view goes
-  // away, so no answer outlives the page it was meant for.
-  void finish_commands() { commands_.reset(); }
+  // stops a running workspace search; later messages are refused. A back
+  // end calls it before its web view goes away, so no answer outlives the
+  // page it was meant for.
+  void finish_commands() {
+    commands_.reset();
+    search_.stop_all();
+  }
 
  private:
+  void handle_search_message(const BridgeRequest& request, BridgeReply& reply);
+
   std::unique_ptr<CommandDispatcher> commands_;
+  WorkspaceSearchSession search_;
 };
 
 }  // namespace velora

@@ -59,6 +59,7 @@ class RecordingShell final : public AppShell {
   std::vector<ShownDialog> dialogs;
   std::vector<std::unique_ptr<BridgeReply>> open_replies;
   std::vector<std::vector<std::string>> watched;
+  std::vector<std::string> search_records;
 
  protected:
   std::string run_impl() override { return {}; }
@@ -68,6 +69,7 @@ class RecordingShell final : public AppShell {
     open_replies.push_back(std::move(reply));
   }
   void watch_files_impl(const std::vector<std::string>& paths) override { watched.push_back(paths); }
+  void deliver_search_results_impl(const std::string& record_json) override { search_records.push_back(record_json); }
 };
 
 class AppShellTest : public ::testing::Test {

@@ -22,6 +22,8 @@ BridgeRoute route_for(std::string_view command) {
   if (command == kOpenDialogCommand) return BridgeRoute::kOpenDialog;
   if (command == kSaveDialogCommand) return BridgeRoute::kSaveDialog;
   if (command == kWatchFilesCommand) return BridgeRoute::kWatchFiles;
+  if (command == kSearchWorkspaceCommand) return BridgeRoute::kSearchWorkspace;
+  if (command == kCancelSearchCommand) return BridgeRoute::kCancelSearch;
   return BridgeRoute::kRefused;
 }
 

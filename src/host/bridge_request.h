@@ -13,6 +13,8 @@ enum class BridgeRoute {
   kOpenDialog,   // "plugin:dialog|open"
   kSaveDialog,   // "plugin:dialog|save"
   kWatchFiles,   // "watch_files": the window's own file watcher, on the main thread
+  kSearchWorkspace,  // "search_workspace": the window's search session, on the main thread
+  kCancelSearch,     // "cancel_search": the same
   kRefused,      // anything else, or a malformed message
 };
 
@@ -29,6 +31,8 @@ struct BridgeRequest {
 inline constexpr std::string_view kOpenDialogCommand = "plugin:dialog|open";
 inline constexpr std::string_view kSaveDialogCommand = "plugin:dialog|save";
 inline constexpr std::string_view kWatchFilesCommand = "watch_files";
+inline constexpr std::string_view kSearchWorkspaceCommand = "search_workspace";
+inline constexpr std::string_view kCancelSearchCommand = "cancel_search";
 
 // `message_json` is the JSON text of the posted value. Never throws.
 BridgeRequest classify_bridge_message(std::string_view message_json) noexcept;

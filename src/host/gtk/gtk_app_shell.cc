@@ -66,6 +66,12 @@ void GtkAppShell::show_file_dialog_impl(FileDialogKind kind, FileDialogOptions o
 
 void GtkAppShell::watch_files_impl(const std::vector<std::string>& paths) { files_.watch(paths); }
 
+void GtkAppShell::deliver_search_results_impl(const std::string& record_json) {
+  // Passed as text and parsed in the page: WebKit takes no list arguments.
+  gtk_compat::call_function_with_text(window_.view(), "window.__veloraSearchResults?.(JSON.parse(record));",
+                                      "record", record_json);
+}
+
 void GtkAppShell::on_window_destroyed(GtkWidget*, gpointer self) {
   if (static_cast<GtkAppShell*>(self)->running_) gtk_main_quit();
 }

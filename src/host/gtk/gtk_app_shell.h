@@ -37,6 +37,7 @@ class GtkAppShell final : public AppShell {
   void show_file_dialog_impl(FileDialogKind kind, FileDialogOptions options,
                              std::unique_ptr<BridgeReply> reply) override;
   void watch_files_impl(const std::vector<std::string>& paths) override;
+  void deliver_search_results_impl(const std::string& record_json) override;
 
  private:
   static void on_window_destroyed(GtkWidget*, gpointer self);
