@@ -63,26 +63,26 @@ function advance(resume: Resume): void {
 function scanOn(doc: Text, from: number, state: ScanState, resume: Resume | null): { chunks: Chunk[]; tookOver: number | null } {
   const chunks: Chunk[] = [];
   let scanState = state;
-  let line = doc.lineAt(from);
   let builder = new ChunkBuilder(from, scanState);
-  for (;;) {
-    const atOld = resume !== null && resume.next < resume.old.length && line.from === resume.nextStart;
+  // Lines one after another: an iterator walks the text once, where
+  // looking up each line by number would descend the text's tree each time.
+  const lines = doc.iterLines(doc.lineAt(from).number);
+  for (let lineFrom = from; !lines.next().done; lineFrom += lines.value.length + 1) {
+    const atOld = resume !== null && resume.next < resume.old.length && lineFrom === resume.nextStart;
     if (builder.lines > 0 && (atOld || builder.lines >= CHUNK_LINES)) {
-      chunks.push(builder.finish(line.from));
-      builder = new ChunkBuilder(line.from, scanState);
+      chunks.push(builder.finish(lineFrom));
+      builder = new ChunkBuilder(lineFrom, scanState);
     }
     if (atOld) {
       if (sameScanState(resume.old[resume.next].start, scanState)) return { chunks, tookOver: resume.next };
       advance(resume);
     }
-    const scanned = scanLine(scanState, line.text);
+    const scanned = scanLine(scanState, lines.value);
     scanState = scanned.state;
     if (scanned.heading) {
-      builder.headings.push({ ...scanned.heading, lineOffset: line.from - builder.from, lineIndex: builder.lines });
+      builder.headings.push({ ...scanned.heading, lineOffset: lineFrom - builder.from, lineIndex: builder.lines });
     }
     builder.lines++;
-    if (line.number === doc.lines) break;
-    line = doc.line(line.number + 1);
   }
   chunks.push(builder.finish(doc.length));
   return { chunks, tookOver: null };

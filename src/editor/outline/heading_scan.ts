@@ -78,6 +78,19 @@ const HTML_BLOCKS: readonly { start: RegExp; end: RegExp | "blank"; interrupts: 
   },
 ];
 
+/** Whether the line holds nothing but blanks from `pos` on. */
+function blankFrom(text: string, pos: number): boolean {
+  for (let at = pos; at < text.length; at++) {
+    const ch = text.charCodeAt(at);
+    if (ch !== 32 && ch !== 9) return false;
+  }
+  return true;
+}
+
+// First characters of the lines that can start something other than a
+// paragraph; every other line is tested against nothing further.
+const BLOCK_STARTS = new Set("#`~<-*_=+>0123456789".split("").map((c) => c.charCodeAt(0)));
+
 /** Columns of blanks from `pos` (a tab runs to the next multiple of 4) and where they end. */
 function indentation(text: string, pos: number, column: number): { columns: number; end: number } {
   let col = column;
@@ -140,7 +153,7 @@ function matchContainers(containers: readonly Container[], line: string, at: Cur
         at.pos++;
         at.column++;
       }
-    } else if (BLANK.test(line.slice(at.pos))) {
+    } else if (blankFrom(line, at.pos)) {
       at.pos = line.length;
     } else {
       const pos = skipColumns(line, at.pos, at.column, container.indent);
@@ -159,6 +172,8 @@ function openContainers(line: string, at: Cursor, containers: Container[], parag
   for (;;) {
     const { columns, end } = indentation(line, at.pos, at.column);
     if (columns >= 4) return opened;
+    const first = line.charCodeAt(end);
+    if (first !== 62 /* > */ && first !== 45 && first !== 43 && first !== 42 && !(first >= 48 && first <= 57)) return opened;
     const rest = line.slice(end);
     if (rest.startsWith(">")) {
       containers.push({ indent: null });
@@ -217,19 +232,19 @@ export function scanLine(state: ScanState, line: string): { state: ScanState; he
     return { state: { ...state, raw: closes ? null : state.raw, paragraph: false }, heading: null };
   }
 
-  const lazy = !all && state.paragraph && !state.raw && !BLANK.test(line) && !interruptsParagraph(line.slice(at.pos));
+  const lazy = !all && state.paragraph && !state.raw && !blankFrom(line, 0) && !interruptsParagraph(line.slice(at.pos));
   if (lazy) return { state, heading: null };
 
   const containers = state.containers.slice(0, matched);
   const paragraph = all && state.paragraph;
   const opened = openContainers(line, at, containers, paragraph);
   const open = paragraph && !opened;
-  const rest = line.slice(at.pos);
   const next = (raw: RawBlock | null, para: boolean): ScanState => ({ containers, raw, paragraph: para });
 
-  if (BLANK.test(rest)) return { state: next(null, false), heading: null };
   const { columns, end } = indentation(line, at.pos, at.column);
+  if (end === line.length) return { state: next(null, false), heading: null };
   if (columns >= 4) return { state: next(null, open), heading: null };
+  if (!BLOCK_STARTS.has(line.charCodeAt(end))) return { state: next(null, true), heading: null };
   const content = line.slice(end);
 
   const atx = ATX.exec(content);
