@@ -10,6 +10,7 @@
 #include "host/file_system.h"
 #include "host/host_commands.h"
 #include "host/json_text.h"
+#include "host/pasted_image.h"
 #include "host/save_file.h"
 #include "host/startup_path.h"
 #include "host/utf8_decode.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kReadState = "read_state";
 constexpr std::string_view kWriteState = "write_state";
 constexpr std::string_view kRemoveState = "remove_state";
 constexpr std::string_view kListState = "list_state";
+constexpr std::string_view kSavePastedImage = "save_pasted_image";
 
 bool is_state_command(std::string_view command) {
   return command == kReadState || command == kWriteState || command == kRemoveState || command == kListState;
@@ -136,6 +138,15 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
   }
 
   if (is_state_command(command)) return run_state_command(command, args);
+
+  if (command == kSavePastedImage) {
+    const std::string* document = string_argument(args, command, "documentPath", refusal);
+    const std::string* png = document ? string_argument(args, command, "pngBase64", refusal) : nullptr;
+    if (png == nullptr) return failure(refusal);
+    auto saved = save_pasted_image(*file_system_, {*document, *png, pasted_image_stem(std::chrono::system_clock::now())});
+    if (!saved.ok()) return failure(saved.error().text());
+    return CommandResult("{\"relativePath\":" + json_string(saved.value()) + "}");
+  }
 
   if (command == kWriteFile) {
     const std::string* path = string_argument(args, command, "path", refusal);

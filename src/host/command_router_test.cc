@@ -29,7 +29,8 @@ class CommandRouterTest : public ::testing::Test {
 
 TEST_F(CommandRouterTest, KnowsExactlyItsCommands) {
   for (const char* name : {"read_file", "write_file", "list_workspace", "take_startup_open_path", "save_file",
-                           "file_stamp", "read_state", "write_state", "remove_state", "list_state"}) {
+                           "file_stamp", "read_state", "write_state", "remove_state", "list_state",
+                           "save_pasted_image"}) {
     EXPECT_TRUE(is_host_command(name)) << name;
   }
   for (const char* name : {"READ_FILE", "read_file ", "", "plugin:dialog|open", "plugin:dialog|message"}) {
@@ -59,6 +60,10 @@ TEST_F(CommandRouterTest, RefusesBeforeAnyCommandRuns) {
        "invalid args `content` for command `write_file`: expected a string"},
       {"list_workspace", args({{"path", folder_.path()}}),
        "invalid args `rootPath` for command `list_workspace`: missing required key"},
+      {"save_pasted_image", args({{"documentPath", target}}),
+       "invalid args `pngBase64` for command `save_pasted_image`: missing required key"},
+      {"save_pasted_image", args({{"pngBase64", ""}}),
+       "invalid args `documentPath` for command `save_pasted_image`: missing required key"},
   };
   for (const auto& c : cases) {
     const CommandResult result = router().dispatch(c.command, c.args_json);
@@ -108,6 +113,22 @@ TEST_F(CommandRouterTest, WriteThenReadThenList) {
   const auto tree = nlohmann::json::parse(listed.value());
   EXPECT_EQ(tree["children"][0], nlohmann::json({{"name", "note.md"}, {"path", path}, {"kind", "file"}}));
   EXPECT_FALSE(tree["children"][0].contains("children"));
+}
+
+TEST_F(CommandRouterTest, SavePastedImageAnswersTheAddressBesideTheDocument) {
+  const std::string document = folder_.write("day.md", "");
+  const std::string png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/iZk9HQAAAABJRU5ErkJggg==";
+  const CommandResult saved = router().dispatch("save_pasted_image", args({{"documentPath", document}, {"pngBase64", png}}));
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  const auto answer = nlohmann::json::parse(saved.value());
+  const std::string address = answer.at("relativePath");
+  EXPECT_TRUE(address.starts_with("assets/") && address.ends_with(".png")) << address;
+  EXPECT_EQ(folder_.names("assets"), std::vector<std::string>{address.substr(7)});
+
+  const CommandResult refused =
+      router().dispatch("save_pasted_image", args({{"documentPath", document}, {"pngBase64", "R0lGODlh"}}));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "io error: pasted picture is not a PNG file");
 }
 
 TEST_F(CommandRouterTest, StartupPathIgnoresItsArgumentsAndAnswersOnce) {

@@ -93,6 +93,9 @@ class FileSystem {
   // Replaces an existing file at `to`.
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& path) = 0;
+  // Makes one folder with these permission bits (less the umask); EEXIST
+  // when anything is already there.
+  virtual int make_directory(const std::string& path, std::uint32_t mode) = 0;
   // Flushes a folder's entries (after a rename into it) to the device.
   virtual int sync_directory(const std::string& path) = 0;
   // The folder's entries in the order the system delivers them. Fails only
@@ -125,6 +128,7 @@ class SystemFileSystem : public FileSystem {
   int close(FileHandle handle) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
+  int make_directory(const std::string& path, std::uint32_t mode) override;
   int sync_directory(const std::string& path) override;
   int read_directory(const std::string& path, std::vector<DirectoryEntry>* entries) override;
 };

@@ -280,6 +280,11 @@ int SystemFileSystem::remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
+int SystemFileSystem::make_directory(const std::string& path, std::uint32_t mode) {
+  if (has_nul(path)) return EINVAL;
+  return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+}
+
 int SystemFileSystem::sync_directory(const std::string& path) {
   if (has_nul(path)) return EINVAL;
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -18,6 +18,8 @@ constexpr HostCommand kHostCommands[] = {
     {"write_state", CallOrder::kPerStateName},
     {"remove_state", CallOrder::kPerStateName},
     {"list_state", CallOrder::kFree},
+    // Each paste claims its own file name exclusively.
+    {"save_pasted_image", CallOrder::kFree},
 };
 
 }  // namespace
