@@ -7,6 +7,9 @@ import type { WorkspaceNode } from "../shared/host";
 
 export type ThemeName = "light" | "dark";
 
+// What the left sidebar shows: the folder's tree or the workspace search.
+export type LeftPanel = "explorer" | "search";
+
 // The open folder. A value: every load or reload stores a new record.
 export interface WorkspaceState {
   rootPath: string;
@@ -20,12 +23,15 @@ export interface LayoutState {
   workspace: WorkspaceState | null;
   leftSidebarOpen: boolean;
   rightSidebarOpen: boolean;
+  leftPanel: LeftPanel;
   toggleTheme(): void;
   setWorkspace(ws: WorkspaceState): void;
   setLeftSidebarOpen(open: boolean): void;
   setRightSidebarOpen(open: boolean): void;
   toggleLeftSidebar(): void;
   toggleRightSidebar(): void;
+  // Opens the left sidebar on this panel.
+  showLeftPanel(panel: LeftPanel): void;
 }
 
 export function resolveTheme(value: unknown): ThemeName {
@@ -37,12 +43,14 @@ export const LayoutStore = createObservableStore<LayoutState>((set) => ({
   workspace: null,
   leftSidebarOpen: true,
   rightSidebarOpen: true,
+  leftPanel: "explorer",
   toggleTheme: () => set((s) => ({ theme: resolveTheme(s.theme) === "dark" ? "light" : "dark" })),
   setWorkspace: (ws) => set({ workspace: ws }),
   setLeftSidebarOpen: (open) => set({ leftSidebarOpen: open }),
   setRightSidebarOpen: (open) => set({ rightSidebarOpen: open }),
   toggleLeftSidebar: () => set((s) => ({ leftSidebarOpen: !s.leftSidebarOpen })),
   toggleRightSidebar: () => set((s) => ({ rightSidebarOpen: !s.rightSidebarOpen })),
+  showLeftPanel: (panel) => set({ leftPanel: panel, leftSidebarOpen: true }),
 }));
 
 // Publishes the resolved theme on the page root, where the style sheet picks

@@ -57,6 +57,9 @@ export class FakeHost {
   readonly state = new Map<string, string>();
   watched: string[] = [];
   startupPath: string | null = null;
+  // The date-and-time stem of pasted pictures' names.
+  pasteStem = "2026-12-16-001503";
+  private readonly cancelledSearches = new Set<number>();
 
   addFolder(path: string): this {
     for (let p = path; p !== "/" && !this.folders.has(p); p = parentOf(p)) this.folders.add(p);
@@ -178,6 +181,13 @@ export class FakeHost {
         return [...this.state.keys()].filter((n) => n.startsWith(`${String(args.folder)}/`)).sort();
       case "list_workspace":
         return this.listWorkspace(String(args.rootPath));
+      case "search_workspace":
+        return this.searchWorkspace(args);
+      case "cancel_search":
+        this.cancelledSearches.add(Number(args.searchId));
+        return null;
+      case "save_pasted_image":
+        return this.savePastedImage(String(args.documentPath), String(args.pngBase64));
       case "take_startup_open_path": {
         const path = this.startupPath;
         this.startupPath = null;
@@ -189,6 +199,27 @@ export class FakeHost {
       default:
         throw `unknown command ${command}`;
     }
+  }
+
+  // The host's rules for a pasted picture: a PNG, in "assets" beside the
+  // document, under the first free name of `pasteStem` (the host takes it
+  // from the clock). The file holds the picture's bytes as a binary string.
+  private savePastedImage(documentPath: string, pngBase64: string): { relativePath: string } {
+    if (!documentPath.startsWith("/")) throw `io error: document path is not absolute: ${documentPath}`;
+    let bytes: string;
+    try {
+      bytes = atob(pngBase64);
+    } catch {
+      throw "io error: pasted picture is not valid base64";
+    }
+    if (!bytes.startsWith("\x89PNG\r\n\x1a\n")) throw "io error: pasted picture is not a PNG file";
+    const folder = `${parentOf(documentPath)}/assets`;
+    let name = `${this.pasteStem}.png`;
+    for (let n = 2; this.files.has(`${folder}/${name}`) || this.folders.has(`${folder}/${name}`); n++) {
+      name = `${this.pasteStem}-${n}.png`;
+    }
+    this.addFile(`${folder}/${name}`, bytes);
+    return { relativePath: `assets/${name}` };
   }
 
   private readFile(path: string): ReadFileResult {
@@ -241,6 +272,50 @@ export class FakeHost {
   private stateName(name: unknown): string {
     if (typeof name !== "string" || !STATE_NAME.test(name)) throw `invalid state record name: ${String(name)}`;
     return name;
+  }
+
+  // Finds the matches at once and pushes them to the page a turn later, as
+  // one batch and the end record (none of it once the search is cancelled),
+  // through the function the native host calls.
+  private searchWorkspace(args: HostArgs): { searchId: number } {
+    const searchId = Number(args.searchId);
+    const rootPath = String(args.rootPath);
+    const query = String(args.query);
+    if (query === "") throw "io error: search text is empty";
+    let pattern: RegExp;
+    try {
+      const source = args.regex ? query : query.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+      pattern = new RegExp(source, args.matchCase ? "gu" : "giu");
+    } catch (error) {
+      throw `io error: invalid regular expression: ${String(error)}`;
+    }
+    const paths = [...this.files.keys()]
+      .filter((p) => p.startsWith(`${rootPath}/`) && p.toLowerCase().endsWith(".md"))
+      .sort();
+    const matches = paths.flatMap((path) =>
+      this.readFile(path)
+        .content.split("\n")
+        .flatMap((text, index) =>
+          [...text.matchAll(pattern)].map((m) => ({
+            path,
+            line: index + 1,
+            column: m.index,
+            columnEnd: m.index + m[0].length,
+            preview: text,
+            previewStart: m.index,
+            previewEnd: m.index + m[0].length,
+            clippedBefore: false,
+            clippedAfter: false,
+          })),
+        ),
+    );
+    setTimeout(() => {
+      if (this.cancelledSearches.has(searchId)) return;
+      const push = window.__veloraSearchResults;
+      if (matches.length > 0) push?.({ searchId, matches });
+      push?.({ searchId, done: true, filesSearched: paths.length, unreadableFiles: 0, matchCount: matches.length, cancelled: false, truncated: false });
+    }, 0);
+    return { searchId };
   }
 
   private listWorkspace(rootPath: string): WorkspaceNode {

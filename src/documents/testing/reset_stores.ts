@@ -15,7 +15,13 @@ export function resetStores(): void {
   TabStore.getState().reset();
   EditorStateCache.clear();
   CompletionStore.getState().clear();
-  LayoutStore.setState({ workspace: null, theme: "light", leftSidebarOpen: true, rightSidebarOpen: true });
+  LayoutStore.setState({
+    workspace: null,
+    theme: "light",
+    leftSidebarOpen: true,
+    rightSidebarOpen: true,
+    leftPanel: "explorer",
+  });
   NoticeStore.getState().clear();
   resetRecoveryWriter();
   resetSessionWriter();

@@ -82,7 +82,13 @@ export function AppShell(props: AppShellProps) {
         dirty={doc.unsaved}
       />
       <div className="app-main">
-        {layout.left && <ExplorerSidebar onOpenWorkspace={actions.openFolder} onOpenFile={actions.openTreeFile} />}
+        {layout.left && (
+          <ExplorerSidebar
+            onOpenWorkspace={actions.openFolder}
+            onOpenFile={actions.openTreeFile}
+            onOpenMatch={actions.openSearchMatch}
+          />
+        )}
         <div className="editor-column">
           <TabBar onSelect={actions.selectTab} onClose={actions.requestCloseTab} />
           <OutsideChangeBar onReload={actions.takeDiskVersion} onKeep={actions.keepEditing} />

@@ -16,6 +16,8 @@ import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
 import { captureActiveDocument, onEditorTextChanged, switchTab } from "../../documents/tabs/tab_operations";
 import { TabStore } from "../../documents/tabs/tab_store";
 import { jumpToHeading } from "../../editor/outline";
+import type { SearchMatchRecord } from "../search/search_records";
+import { openSearchMatch } from "../search/workspace_search_actions";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import type { SaveQuestion, ShellUiStore } from "./shell_ui_store";
 
@@ -130,6 +132,8 @@ export function createShellActions(view: EditorViewRef, ui: ShellUiStore) {
     openFolder: () => openFolder().catch((e) => logFailure(FAILURE_PREFIX.openFolder, e)),
     openFile: () => openFile(view).catch((e) => logFailure(FAILURE_PREFIX.openFile, e)),
     openTreeFile: (path: string) => openFileInTab(path, view).catch((e) => logFailure(FAILURE_PREFIX.openFile, e)),
+    openSearchMatch: (match: SearchMatchRecord) =>
+      openSearchMatch(match, view).catch((e) => logFailure(FAILURE_PREFIX.openFile, e)),
     saveWithConfirm,
     saveAs: saveAsLogged,
     editorChanged: onEditorTextChanged,

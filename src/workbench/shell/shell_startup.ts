@@ -1,6 +1,7 @@
 // What the shell sets up once, when it is first shown, and undoes when it
 // goes away.
 import { bindDiskWatch } from "../../documents/actions/disk_watch_binding";
+import { bindSearchResults } from "../search/workspace_search_actions";
 import { openPath } from "../../documents/actions/open_actions";
 import { bindOpenedFiles } from "../../documents/actions/opened_files_binding";
 import { bindRecoveryWriter } from "../../documents/actions/recovery_writer";
@@ -59,6 +60,7 @@ export function startShell(view: EditorViewRef, actions: ShellActions): () => vo
     bindWheelZoom(),
     bindWindowTitle(),
     bindWindowCloseRequest(actions),
+    bindSearchResults(),
   ];
   return () => {
     stopped = true;

@@ -4,6 +4,7 @@
 import { DocumentStore, hasDocument, hasUnsavedChanges } from "../../documents/tabs/document_store";
 import { TabStore } from "../../documents/tabs/tab_store";
 import { toggleSidebar } from "../bars/sidebar_toggle";
+import { showWorkspaceSearch } from "../search/workspace_search_actions";
 import type { ShellActions } from "./shell_actions";
 import { decideShortcut, type ShortcutAction } from "./shortcuts";
 import { zoom } from "./zoom";
@@ -37,6 +38,9 @@ function runShortcut(action: ShortcutAction, actions: ShellActions, activeTabId:
     case "find":
     case "replace":
       actions.find(action === "replace");
+      return;
+    case "search-workspace":
+      showWorkspaceSearch();
       return;
     case "go-to-line":
       actions.goToLine();

@@ -34,6 +34,7 @@ describe("decideShortcut", () => {
     ["Ctrl+N", key("n"), nothing, { action: "new-file", preventDefault: true }],
     ["Ctrl+Shift+N", key("N", { shiftKey: true }), nothing, { action: "open-folder", preventDefault: true }],
     ["Ctrl+F", key("f"), nothing, { action: "find", preventDefault: true }],
+    ["Ctrl+Shift+F", key("F", { shiftKey: true }), nothing, { action: "search-workspace", preventDefault: true }],
     ["Ctrl+H", key("h"), nothing, { action: "replace", preventDefault: true }],
     ["Ctrl+G", key("g"), nothing, { action: "go-to-line", preventDefault: true }],
     ["Ctrl+=", key("="), nothing, { action: "zoom-in", preventDefault: true }],
@@ -47,7 +48,6 @@ describe("decideShortcut", () => {
   it.each([
     ["S without Ctrl or Meta", key("s", { ctrlKey: false })],
     ["Ctrl+E without Shift", key("e")],
-    ["Ctrl+Shift+F", key("F", { shiftKey: true })],
     ["Ctrl+B", key("b")],
     ["Ctrl+S during an input-method composition", key("s", { isComposing: true })],
     ["Ctrl+S reported with key code 229", key("s", { keyCode: 229 })],

@@ -14,6 +14,7 @@ export type ShortcutAction =
   | "new-file"
   | "open-folder"
   | "find"
+  | "search-workspace"
   | "replace"
   | "go-to-line"
   | "zoom-in"
@@ -79,6 +80,7 @@ const ALWAYS: readonly { matches: (e: ShortcutKey) => boolean; action: ShortcutA
   { matches: (e) => e.shiftKey && lower(e) === "n", action: "open-folder" },
   { matches: (e) => !e.shiftKey && lower(e) === "n", action: "new-file" },
   { matches: (e) => !e.shiftKey && lower(e) === "f", action: "find" },
+  { matches: (e) => e.shiftKey && lower(e) === "f", action: "search-workspace" },
   { matches: (e) => !e.shiftKey && lower(e) === "h", action: "replace" },
   { matches: (e) => !e.shiftKey && lower(e) === "g", action: "go-to-line" },
   // "=" and "+" share a key on most layouts; "+" also comes from the keypad

@@ -30,7 +30,7 @@ function openWorkspace(rootPath: string, fileTree: WorkspaceNode = tree) {
 function show() {
   const onOpenWorkspace = vi.fn();
   const onOpenFile = vi.fn();
-  render(<ExplorerSidebar onOpenWorkspace={onOpenWorkspace} onOpenFile={onOpenFile} />);
+  render(<ExplorerSidebar onOpenWorkspace={onOpenWorkspace} onOpenFile={onOpenFile} onOpenMatch={vi.fn()} />);
   return { onOpenWorkspace, onOpenFile };
 }
 
@@ -47,7 +47,7 @@ afterEach(cleanup);
 describe("ExplorerSidebar without a workspace", () => {
   it("invites to open a folder", () => {
     const { onOpenWorkspace } = show();
-    expect(screen.getByText("エクスプローラー").className).toBe("sidebar-title");
+    expect(screen.getByRole("tab", { name: "エクスプローラー" }).getAttribute("aria-selected")).toBe("true");
     expect(screen.getByText("フォルダが開かれていません。")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "フォルダを開く" }));
     expect(onOpenWorkspace).toHaveBeenCalledOnce();
@@ -184,7 +184,7 @@ describe("sidebar resizer", () => {
   });
 
   it("stops listening when the sidebar closes during a drag", () => {
-    const { unmount } = render(<ExplorerSidebar onOpenWorkspace={() => {}} onOpenFile={() => {}} />);
+    const { unmount } = render(<ExplorerSidebar onOpenWorkspace={() => {}} onOpenFile={() => {}} onOpenMatch={() => {}} />);
     fireEvent.pointerDown(separator(), { clientX: 300, pointerId: 1 });
     unmount();
     moveTo(400);
