@@ -6,6 +6,7 @@ import { TabStore } from "../../documents/tabs/tab_store";
 import { AppShell } from "./AppShell";
 import { exposeAutomationHooks } from "./automation_hooks";
 import { bindDocumentLinks } from "./document_links_binding";
+import { bindImagePaste } from "./image_paste_binding";
 import "../../assets/tokens.css";
 import "../../assets/components.css";
 
@@ -21,6 +22,8 @@ function mount(): void {
 exposeAutomationHooks(editorRef);
 // For the window's whole life: addresses in documents follow the shown file.
 bindDocumentLinks(editorRef);
+// A pasted picture is kept beside the active document.
+bindImagePaste(editorRef);
 // Automated checks read the document model too.
 const hooks = window as unknown as { veloraStores: Record<string, unknown> };
 Object.assign(hooks.veloraStores, { document: DocumentStore, tabs: TabStore, completion: CompletionStore });
