@@ -60,6 +60,9 @@ export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: u
 export interface App {
   driver: WebDriver;
   dataDir: string;
+  // The launch's own session bus: a second start of the program with this
+  // DBUS_SESSION_BUS_ADDRESS finds this one running.
+  busAddress: string;
   // Process group of the driver, the program and the program's web and
   // network processes (for `pgrep -g`).
   processGroup: number;
@@ -191,6 +194,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
   const app: App = {
     driver,
     dataDir,
+    busAddress: bus.address,
     processGroup: driverProcess.child.pid ?? 0,
     invoke: (command, args = {}) => driver.executeAsyncScript<InvokeOutcome>(INVOKE_SCRIPT, command, args),
     postRaw: (message) => driver.executeAsyncScript<InvokeOutcome>(POST_RAW_SCRIPT, message),

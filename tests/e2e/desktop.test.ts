@@ -1,0 +1,124 @@
+// The program as a desktop application: one window per user (a second start
+// hands its files over and ends), the command line (relative paths, --help,
+// --version, unknown options) and the native title.
+import { execFile, spawn } from "node:child_process";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join, relative } from "node:path";
+import { promisify } from "node:util";
+import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
+import { pageTitle, tabs, typeKeys, caretToEnd, waitForTabCount, waitUntil } from "./documents_page";
+import { type App, binaryPath, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
+import { programWindows, windowName } from "./x11";
+
+const run = promisify(execFile);
+
+let folder: string;
+
+beforeAll(() => {
+  folder = makeTempDir("velora-e2e-desktop-");
+});
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
+afterEach(quitAll);
+
+function writeNote(name: string, text: string): string {
+  const path = join(folder, name);
+  writeFileSync(path, text);
+  return path;
+}
+
+// A second start of the program on the first launch's session bus; resolves
+// with its exit code.
+function startAgain(app: App, args: string[]): Promise<number | null> {
+  const child = spawn(binaryPath, args, {
+    stdio: "ignore",
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: app.busAddress, XDG_DATA_HOME: app.dataDir },
+  });
+  return new Promise((done) => child.once("exit", (code) => done(code)));
+}
+
+async function nativeTitleBecomes(app: App, expected: string): Promise<void> {
+  const id = await app.mainWindow();
+  const deadline = Date.now() + 10_000;
+  let name = await windowName(id);
+  while (name !== expected && Date.now() < deadline) {
+    await sleep(100);
+    name = await windowName(id);
+  }
+  expect(name).toBe(expected);
+}
+
+describe("one window", () => {
+  test("a second start with files opens them as tabs in the running window and ends", async () => {
+    const first = writeNote("first.md", "# first\n");
+    const second = writeNote("second.md", "# second\n");
+    const third = writeNote("third.md", "# third\n");
+    const app = await launchApp({ args: [first] });
+    await waitForTabCount(app, 1);
+
+    expect(await startAgain(app, [second])).toBe(0);
+    await waitForTabCount(app, 2);
+    expect((await tabs(app)).map((t) => t.name)).toEqual(["first.md", "second.md"]);
+    expect(await programWindows()).toHaveLength(1);
+
+    // Several files at once, a relative one among them.
+    expect(await startAgain(app, [relative(process.cwd(), third), join(folder, "missing.md")])).toBe(0);
+    await waitForTabCount(app, 3);
+    await waitUntil(
+      app,
+      "return document.body.innerText.includes('見つかりません: missing.md')",
+      "the missing file was never named in a notice",
+    );
+    expect(await programWindows()).toHaveLength(1);
+    await app.screenshot("desktop-second-start");
+  });
+});
+
+describe("the command line", () => {
+  test("a relative path argument opens, by its absolute path", async () => {
+    const path = writeNote("relative.md", "# relative\n");
+    const app = await launchApp({ args: [relative(process.cwd(), path)] });
+    await waitForTabCount(app, 1);
+    expect(await tabs(app)).toEqual([{ name: "relative.md", active: true }]);
+    expect(await app.driver.executeScript("return document.body.innerText.includes('//')")).toBe(false);
+  });
+
+  test("a file that is not Markdown opens nothing and is named in a notice", async () => {
+    const text = writeNote("plain.txt", "plain\n");
+    const app = await launchApp({ args: [writeNote("kept.md", "# kept\n"), text] });
+    await waitForTabCount(app, 1);
+    await waitUntil(
+      app,
+      "return document.body.innerText.includes('開けませんでした: plain.txt')",
+      "the text file was never named in a notice",
+    );
+    expect((await tabs(app)).map((t) => t.name)).toEqual(["kept.md"]);
+  });
+
+  test("--version prints the project version, --help the usage; an unknown option is refused", async () => {
+    const cmake = readFileSync(join(repoRoot, "CMakeLists.txt"), "utf8");
+    const version = /project\(\s*velora_md\s+VERSION\s+([0-9.]+)/.exec(cmake)?.[1];
+    expect(version).toBeDefined();
+    expect((await run(binaryPath, ["--version"])).stdout).toBe(`Velora MD ${version}\n`);
+    expect((await run(binaryPath, ["--help"])).stdout).toContain("--version");
+    const refused = await run(binaryPath, ["--bogus"]).then(
+      () => null,
+      (error: { code: number; stderr: string }) => error,
+    );
+    expect(refused?.code).toBe(2);
+    expect(refused?.stderr).toContain("--bogus");
+  });
+});
+
+describe("the native title", () => {
+  test("follows the document's name and its unsaved mark", async () => {
+    const path = writeNote("title.md", "# title\n");
+    const app = await launchApp({ args: [path] });
+    await waitForTabCount(app, 1);
+    await nativeTitleBecomes(app, "title.md — Velora MD");
+    await caretToEnd(app);
+    await typeKeys(app, "x");
+    await waitUntil(app, "return document.title.startsWith('● ')", "the page title never showed the unsaved mark");
+    await nativeTitleBecomes(app, "● title.md — Velora MD");
+    expect(await pageTitle(app)).toBe("● title.md — Velora MD");
+  });
+});
