@@ -53,12 +53,12 @@ async function savedDocumentPath(view: EditorViewRef): Promise<string | null> {
 
 /** The picture's address relative to the document's folder, or null when nothing was kept. */
 export async function keepPastedPicture(picture: Blob, view: EditorViewRef): Promise<string | null> {
-  const documentPath = await savedDocumentPath(view);
-  if (documentPath === null) {
-    showInfo(SAVE_BEFORE_PASTE_NOTICE);
-    return null;
-  }
   try {
+    const documentPath = await savedDocumentPath(view);
+    if (documentPath === null) {
+      showInfo(SAVE_BEFORE_PASTE_NOTICE);
+      return null;
+    }
     const pngBase64 = await base64Of(await asPng(picture));
     const kept = await invoke<KeptPicture>("save_pasted_image", { documentPath, pngBase64 });
     return kept.relativePath;
