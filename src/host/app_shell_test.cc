@@ -133,6 +133,27 @@ TEST_F(AppShellTest, DialogsGetTheirOptionsAndAnswerLater) {
   ASSERT_EQ(shell_.dialogs[1].options.filters.size(), 1u);
 }
 
+TEST_F(AppShellTest, WorkspaceSearchAnswersAtOnceAndPushesItsRecordsOnTheMainLoop) {
+  const std::string root = folder_.make_folder("ws");
+  folder_.write("ws/a.md", "a needle\n");
+
+  const Answer bad = send(message("search_workspace", {{"rootPath", root}, {"query", "("}, {"regex", true}, {"searchId", 1}}));
+  ASSERT_TRUE(bad.rejected_text.has_value());
+  EXPECT_TRUE(bad.rejected_text->starts_with("io error: invalid regular expression: ")) << *bad.rejected_text;
+  const Answer no_id = send(message("search_workspace", {{"rootPath", root}, {"query", "needle"}}));
+  EXPECT_TRUE(no_id.rejected_text.has_value());
+
+  const Answer started = send(message("search_workspace", {{"rootPath", root}, {"query", "needle"}, {"searchId", 2}}));
+  EXPECT_EQ(started.resolved_json, R"({"searchId":2})");
+  ASSERT_TRUE(loop_.run_until([&] {
+    return !shell_.search_records.empty() && shell_.search_records.back().find(R"("done":true)") != std::string::npos;
+  }));
+  ASSERT_EQ(shell_.search_records.size(), 2u);
+  EXPECT_TRUE(shell_.search_records[0].starts_with(R"({"searchId":2,"matches":[{"path":")")) << shell_.search_records[0];
+
+  EXPECT_EQ(send(message("cancel_search", {{"searchId", 2}})).resolved_json, "null");
+}
+
 TEST_F(AppShellTest, WatchFilesReplacesTheWatchedSetOnTheMainThread) {
   const Answer first = send(R"({"command":"watch_files","args":{"paths":["/n/a.md","/n/メモ.md"]}})");
   const Answer second = send(R"({"command":"watch_files","args":{"paths":[]}})");
