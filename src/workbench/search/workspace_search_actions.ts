@@ -4,6 +4,7 @@
 import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { openFileInTab } from "../../documents/actions/open_actions";
+import { DocumentStore } from "../../documents/tabs/document_store";
 import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
 import { SettingsStore } from "../../editor/settings_store";
 import { invoke } from "../../shared/host";
@@ -55,15 +56,26 @@ export function bindSearchResults(): () => void {
   };
 }
 
+function lineFeedsIn(text: string): number {
+  let count = 0;
+  for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) count += 1;
+  return count;
+}
+
 // Opens the file (or brings its tab forward) and selects the match. The
+// host counts the file's lines; the editor shows the body below the
+// frontmatter block, so the block's lines are taken off (a match inside the
+// block only opens the file: the block is the form above the editor). The
 // file may have changed since it was searched: the line and the columns are
 // kept inside the text as it is now.
 export async function openSearchMatch(match: SearchMatchRecord, view: EditorViewRef): Promise<void> {
   await openFileInTab(match.path, view);
   const editor = view.current;
   if (!editor) return;
+  const bodyLine = match.line - lineFeedsIn(DocumentStore.getState().frontmatterText);
+  if (bodyLine < 1) return;
   const doc = editor.state.doc;
-  const line = doc.line(Math.min(Math.max(1, match.line), doc.lines));
+  const line = doc.line(Math.min(bodyLine, doc.lines));
   const from = Math.min(line.from + match.column, line.to);
   const to = Math.min(line.from + match.columnEnd, line.to);
   editor.dispatch({

@@ -2,9 +2,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeHost, type FakeHost } from "../../documents/testing/fake_host";
 import { resetStores } from "../../documents/testing/reset_stores";
+import { createTestEditor } from "../../documents/testing/test_editor";
 import { LayoutStore } from "../layout_store";
 import type { SearchMatchRecord } from "./search_records";
-import { bindSearchResults, cancelWorkspaceSearch, startWorkspaceSearch } from "./workspace_search_actions";
+import {
+  bindSearchResults,
+  cancelWorkspaceSearch,
+  openSearchMatch,
+  startWorkspaceSearch,
+} from "./workspace_search_actions";
 import { WorkspaceSearchStore } from "./workspace_search_store";
 
 const INITIAL = WorkspaceSearchStore.getState();
@@ -127,5 +133,26 @@ describe("workspace search actions", () => {
     await startWorkspaceSearch();
     expect(host.callsOf("search_workspace")).toEqual([]);
     expect(store().phase).toBe("idle");
+  });
+});
+
+describe("opening a match", () => {
+  const FRONTMATTER = "---\ntitle: needle\n---\n";
+
+  it.each([
+    ["a file without frontmatter", "", 3, "needle"],
+    ["a file with frontmatter: its lines are not the editor's", FRONTMATTER, 3 + 3, "needle"],
+    ["a match inside the frontmatter only opens the file", FRONTMATTER, 2, ""],
+  ])("%s", async (_name, head, line, selected) => {
+    installFakeHost().addFile("/w/a.md", `${head}one\ntwo\nthe needle\n`);
+    const editor = createTestEditor();
+    try {
+      await openSearchMatch({ ...match("/w/a.md", line), column: 4, columnEnd: 10 }, editor.ref);
+      expect(editor.text()).toBe("one\ntwo\nthe needle\n");
+      const { from, to } = editor.view.state.selection.main;
+      expect(editor.text().slice(from, to)).toBe(selected);
+    } finally {
+      editor.destroy();
+    }
   });
 });
