@@ -71,8 +71,12 @@ Result<std::string> assets_folder(FileSystem& fs, const std::string& document_pa
 
 std::string candidate_name(std::string_view stem, int attempt) {
   std::string name(stem);
-  if (attempt > 1) name += "-" + std::to_string(attempt);
-  return name + ".png";
+  if (attempt > 1) {
+    name.push_back('-');
+    name.append(std::to_string(attempt));
+  }
+  name.append(".png");
+  return name;
 }
 
 struct ClaimedName {
