@@ -64,8 +64,11 @@ const noticeTexts = (app: App) =>
   app.driver.executeScript<string[]>(
     "return [...document.querySelectorAll('.notice .notice-text')].map((n) => n.textContent);",
   );
+// The path, encoding and line-end items; the character count has its own checks.
 const statusItems = (app: App) =>
-  app.driver.executeScript<string[]>("return [...document.querySelectorAll('.statusbar-item')].map((n) => n.textContent);");
+  app.driver.executeScript<string[]>(
+    "return [...document.querySelectorAll('.statusbar-item:not(.statusbar-count)')].map((n) => n.textContent);",
+  );
 const barShown = (app: App) => app.driver.executeScript<boolean>("return !!document.querySelector('.outside-change-bar');");
 
 async function clickBarButton(app: App, label: string): Promise<void> {
