@@ -41,6 +41,26 @@ export function pastedPicture(data: DataTransfer | null): File | null {
   return Array.from(data.files ?? []).find((file) => file.type.startsWith("image/")) ?? null;
 }
 
+/** True for a paste that carries nothing the page can see. */
+export function isEmptyPaste(data: DataTransfer | null): boolean {
+  return data !== null && (data.types?.length ?? 0) === 0 && (data.files?.length ?? 0) === 0;
+}
+
+// WebKitGTK gives the paste event nothing at all when the clipboard holds
+// only a picture; the asynchronous clipboard, asked within the same paste,
+// may still hand it over.
+async function clipboardPicture(): Promise<Blob | null> {
+  try {
+    for (const item of (await navigator.clipboard?.read?.()) ?? []) {
+      const type = item.types.find((t) => t.startsWith("image/"));
+      if (type) return await item.getType(type);
+    }
+  } catch {
+    // No clipboard access: the paste stays empty, as it was.
+  }
+  return null;
+}
+
 export function imageMarkdown(address: string): string {
   return `![](${address})`;
 }
@@ -76,10 +96,16 @@ export const imagePaste = [
     paste(event, view) {
       // A paste during a composition belongs to the input method.
       if (view.composing || !target) return false;
+      const into = target;
       const picture = pastedPicture(event.clipboardData);
-      if (!picture) return false;
+      if (picture) {
+        event.preventDefault();
+        void insertPastedPicture(view, picture, into);
+        return true;
+      }
+      if (!isEmptyPaste(event.clipboardData)) return false;
       event.preventDefault();
-      void insertPastedPicture(view, picture, target);
+      void clipboardPicture().then((found) => found && insertPastedPicture(view, found, into));
       return true;
     },
   }),
