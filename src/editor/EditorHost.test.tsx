@@ -73,7 +73,7 @@ describe("EditorHost life cycle", () => {
     host.rerender({ onChange: last });
     host.view().dispatch({ changes: { from: 0, insert: "x" } });
     expect(first).not.toHaveBeenCalled();
-    expect(last).toHaveBeenCalledWith("x# A\n");
+    expect(last).toHaveBeenCalledWith(host.view().state);
   });
 
   it("destroys the view and clears the reference on unmount", () => {

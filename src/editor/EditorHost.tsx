@@ -3,7 +3,8 @@
 import type { MutableRefObject } from "react";
 import { useCallback, useEffect, useRef } from "react";
 import { EditorView } from "@codemirror/view";
-import { createEditorState } from "./create_editor_state";
+import type { EditorState } from "@codemirror/state";
+import { createEditorState, type EditorChangeListener } from "./create_editor_state";
 import { bringSlotsUpToDate } from "./editor_slots";
 import { refreshOutline } from "./outline/outline_updates";
 import { useEditorSettingsSync } from "./use_editor_settings_sync";
@@ -14,7 +15,7 @@ export interface EditorHostProps {
   // The text of a fresh state, read only when the key changes.
   value: string;
   viewRef: MutableRefObject<EditorView | null>;
-  onChange: (text: string) => void;
+  onChange: EditorChangeListener;
   // True while the tab operations put the states into the view themselves.
   tabManaged?: boolean;
   // The window's colour theme is dark.
@@ -29,7 +30,7 @@ export function EditorHost({ docKey, value, viewRef, onChange, tabManaged = fals
   // goes through this forwarder to whichever onChange was given last.
   const latestOnChange = useRef(onChange);
   latestOnChange.current = onChange;
-  const forward = useCallback((text: string) => latestOnChange.current(text), []);
+  const forward = useCallback((state: EditorState) => latestOnChange.current(state), []);
 
   useEffect(() => {
     if (!hostRef.current || viewRef.current) return;

@@ -5,7 +5,7 @@ import { ensureSyntaxTree, syntaxTree } from "@codemirror/language";
 import { EditorSelection, type EditorState } from "@codemirror/state";
 import { EditorView, runScopeHandlers } from "@codemirror/view";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createEditorState, type EditorLook } from "./create_editor_state";
+import { createEditorState, type EditorChangeListener, type EditorLook } from "./create_editor_state";
 import { markVisibility } from "./preview/mark_visibility";
 import { linkPasteEdit } from "./link_paste";
 import { SettingsStore } from "./settings_store";
@@ -15,7 +15,7 @@ import { installRangeGeometry } from "./jsdom_range_shim";
 installRangeGeometry();
 
 // "|" marks the caret in these documents.
-function viewAt(marked: string, onChange?: (text: string) => void, look?: EditorLook): EditorView {
+function viewAt(marked: string, onChange?: EditorChangeListener, look?: EditorLook): EditorView {
   const caret = Math.max(0, marked.indexOf("|"));
   const state = createEditorState(marked.replace("|", ""), onChange, look);
   const view = new EditorView({ state, parent: document.body });
@@ -153,13 +153,13 @@ describe("composition of a state", () => {
     expect(view.state.selection.ranges.map((r) => r.head)).toEqual([5]);
   });
 
-  it("reports the whole text after each change", () => {
+  it("reports the new state after each change, not after a selection move", () => {
     const onChange = vi.fn();
     const view = viewAt("ab|", onChange);
     view.dispatch({ selection: { anchor: 0 } });
     expect(onChange).not.toHaveBeenCalled();
     view.dispatch({ changes: { from: 2, insert: "c" } });
-    expect(onChange).toHaveBeenCalledWith("abc");
+    expect(onChange).toHaveBeenCalledWith(view.state);
   });
 
   it("lists the headings of the whole text at once, however far the parser has got", () => {

@@ -20,11 +20,16 @@ import { scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
 import { scrollSettling } from "./scroll_settling";
 import { SettingsStore } from "./settings_store";
+import { rememberSource, unsavedComparison } from "./unsaved_comparison";
 import { viewportParse } from "./viewport_parse";
 
-function changeListener(onChange?: (text: string) => void): Extension {
+// Hands over the new state, not its text: a listener reads only what it needs
+// (see unsaved_comparison.ts), so a keystroke never copies the document.
+export type EditorChangeListener = (state: EditorState) => void;
+
+function changeListener(onChange?: EditorChangeListener): Extension {
   return EditorView.updateListener.of((update) => {
-    if (update.docChanged) onChange?.(update.state.doc.toString());
+    if (update.docChanged) onChange?.(update.state);
     if (update.docChanged || update.selectionSet) {
       scheduleOutlineUpdate(update.view, update.docChanged, update.selectionSet);
     }
@@ -39,11 +44,11 @@ export interface EditorLook {
 
 export function createEditorState(
   text: string,
-  onChange?: (text: string) => void,
+  onChange?: EditorChangeListener,
   look: EditorLook = { dark: false },
 ): EditorState {
   const settings = SettingsStore.getState();
-  return EditorState.create({
+  const state = EditorState.create({
     doc: text,
     extensions: [
       history({ minDepth: 100, newGroupDelay: 500 }),
@@ -69,10 +74,13 @@ export function createEditorState(
       scrollSettling,
       caretLineAnchor,
       viewportParse,
+      unsavedComparison,
       changeListener(onChange),
       // One range only: the state reduces any multi-range selection, from a
       // command or a gesture, to its main range.
       EditorState.allowMultipleSelections.of(false),
     ],
   });
+  rememberSource(state, text);
+  return state;
 }

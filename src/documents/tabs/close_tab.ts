@@ -4,6 +4,7 @@ import { createEditorState } from "../../editor/create_editor_state";
 import { refreshOutline } from "../../editor/outline";
 import { DocumentStore, hasUnsavedChanges } from "./document_store";
 import { EditorStateCache } from "./editor_state_cache";
+import { workingBodyOf, workingLengthOf } from "./live_working_body";
 import type { EditorViewRef } from "./editor_view_ref";
 import { captureActiveDocument, loadTabIntoDocument, onEditorTextChanged, restoreEditorState } from "./tab_operations";
 import { TabStore, type TabRecord } from "./tab_store";
@@ -16,12 +17,10 @@ export type CloseResult =
 // A new document nobody has typed into holds nothing worth asking about. Its
 // initial body is "" (plain) or one LF (knowledge).
 export function isUntouchedNewDocument(tab: TabRecord): boolean {
-  return (
-    tab.isNew &&
-    !tab.fmDirty &&
-    tab.workingBody === tab.savedBody &&
-    (tab.workingBody === "" || tab.workingBody === "\n")
-  );
+  // The length first: a long text is never made into a string for this.
+  if (!tab.isNew || tab.fmDirty || workingLengthOf(tab) > 1) return false;
+  const body = workingBodyOf(tab);
+  return body === tab.savedBody && (body === "" || body === "\n");
 }
 
 export function needsConfirmBeforeClose(tab: TabRecord): boolean {

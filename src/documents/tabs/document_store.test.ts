@@ -29,14 +29,14 @@ describe("DocumentStore", () => {
     expect(store()).toMatchObject({ ...EMPTY_DOCUMENT, displayName: "未保存の MD", isNew: true, loadSeq: 2 });
   });
 
-  it("syncDirty compares with the loaded body, and never marks a pathless document", () => {
+  it("syncDirty follows the editor's comparison, and never marks a pathless document", () => {
     store().openDocument(openedDoc("/n/a.md", "abc"));
-    store().syncDirty("abcd");
+    store().syncDirty(true);
     expect(store().dirty).toBe(true);
-    store().syncDirty("abc");
+    store().syncDirty(false);
     expect(store().dirty).toBe(false);
     store().createNew(newPlain);
-    store().syncDirty("typed");
+    store().syncDirty(true);
     expect(store().dirty).toBe(false);
   });
 
@@ -51,7 +51,7 @@ describe("DocumentStore", () => {
 
   it("markSaved keeps encoding, eol and loadSeq", () => {
     store().openDocument(openedDoc("/n/a.md", "abc", { encoding: "utf-8-bom", eol: "crlf" }));
-    store().syncDirty("abcd");
+    store().syncDirty(true);
     store().markSaved({ path: "/m/b.md", displayName: "b.md", body: "abcd", frontmatterText: "", frontmatter: null, stamp: null });
     expect(store()).toMatchObject({
       path: "/m/b.md",

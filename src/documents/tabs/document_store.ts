@@ -23,7 +23,9 @@ export interface DocumentState extends DocumentFields {
   openDocument(d: OpenedDocument): void;
   createNew(d: NewDocument): void;
   updateFrontmatter(frontmatter: DocumentFrontmatter): void;
-  syncDirty(text: string): void;
+  // Whether the editor's text differs from `loadedBody`; the editor decides
+  // it at the cost of the edit (see unsaved_comparison.ts).
+  syncDirty(differsFromLoaded: boolean): void;
   markSaved(d: SavedDocument): void;
   // Fields that change without a load: what is known of the file on disk,
   // or a whole snapshot read again from it while the editor stays.
@@ -58,7 +60,7 @@ export const DocumentStore = createObservableStore<DocumentState>((set) => {
     updateFrontmatter: (frontmatter) => set({ frontmatter, fmDirty: true }),
     // A comparison, not a latch: undoing back to the loaded text clears it.
     // A document without a path counts as unsaved through `isNew` instead.
-    syncDirty: (text) => set((s) => ({ dirty: s.path !== null && text !== s.loadedBody })),
+    syncDirty: (differsFromLoaded) => set((s) => ({ dirty: s.path !== null && differsFromLoaded })),
     markSaved: (d) => set(savedFields(d)),
     patch: (changes) => set(changes),
     load,

@@ -8,6 +8,7 @@ import { splitFrontmatter } from "../frontmatter/frontmatter";
 import { writeKnowledgeFrontmatter } from "../frontmatter/knowledge_writer";
 import type { DocumentEncoding, DocumentEol, DocumentSnapshot } from "../tabs/document_snapshot";
 import { tabFields } from "../tabs/tab_records";
+import { workingBodyOf } from "../tabs/live_working_body";
 import type { TabRecord } from "../tabs/tab_store";
 
 export interface RecoveryRecord {
@@ -45,7 +46,7 @@ export function recoveryRecordOf(tab: TabRecord, now: Date): RecoveryRecord {
     tabId: tab.id,
     path: tab.path,
     displayName: tab.displayName,
-    text: blockOf(tab) + tab.workingBody,
+    text: blockOf(tab) + workingBodyOf(tab),
     frontmatterEdited: tab.fmDirty,
     isNew: tab.isNew,
     encoding: tab.encoding,

@@ -7,6 +7,7 @@ import { createTestEditor, type TestEditor } from "../testing/test_editor";
 import { closeTab } from "./close_tab";
 import { DocumentStore } from "./document_store";
 import { NO_EDITOR_VIEW } from "./editor_view_ref";
+import { workingBodyOf } from "./live_working_body";
 import { editFrontmatter, openInTab, openNewInTab, switchTab, syncActiveTab } from "./tab_operations";
 import { TabStore } from "./tab_store";
 
@@ -215,10 +216,13 @@ describe("switching tabs", () => {
 });
 
 describe("keeping the active tab in step", () => {
-  it("follows typing into the body, including the working text", () => {
+  it("follows typing into the body; the working text is read from the editor, and kept in the record on a switch", () => {
     openInTab(openedDoc("/n/a.md", "x"), editor.ref);
     editor.type("y");
-    expect(tabs().getActive()).toMatchObject({ dirty: true, workingBody: "xy" });
+    expect(tabs().getActive()).toMatchObject({ dirty: true, workingBody: "x" });
+    expect(workingBodyOf(tabs().getActive()!)).toBe("xy");
+    openInTab(openedDoc("/n/b.md", "b"), editor.ref);
+    expect(tabs().openTabs[0]).toMatchObject({ dirty: true, workingBody: "xy" });
   });
 
   it.each([

@@ -2,13 +2,16 @@
 // records. Switching is two copies and a swap: capture the active document
 // into its tab, load the target tab into DocumentStore, and put the target's
 // editor state (cached, or fresh from its text) into the view.
+import type { EditorState } from "@codemirror/state";
 import { createEditorState } from "../../editor/create_editor_state";
+import { differsFrom } from "../../editor/unsaved_comparison";
 import { refreshOutline } from "../../editor/outline";
 import { restoreScrollSpot, scrollSpot } from "../../editor/view_scroll";
 import type { DocumentFrontmatter, DocumentSnapshot, NewDocument, OpenedDocument } from "./document_snapshot";
 import { takeSnapshot } from "./document_snapshot";
 import { DocumentStore } from "./document_store";
 import { EditorStateCache } from "./editor_state_cache";
+import { dropLiveBody, noteLiveBody, workingBodyOf } from "./live_working_body";
 import { currentText, type EditorViewRef } from "./editor_view_ref";
 import { tabFields, tabForNewDocument, tabFromOpenedFile, tabSnapshot } from "./tab_records";
 import { TabStore, type TabRecord } from "./tab_store";
@@ -26,6 +29,7 @@ export function captureActiveDocument(view: EditorViewRef): void {
   // A new document is recorded as dirty so the tab keeps its unsaved mark.
   const dirty = doc.isNew || doc.dirty || text !== doc.loadedBody;
   updateTab(activeTabId, tabFields({ ...doc, dirty }, text));
+  dropLiveBody(activeTabId);
   if (view.current) EditorStateCache.put(activeTabId, view.current.state, scrollSpot(view.current));
 }
 
@@ -38,6 +42,7 @@ export function syncActiveTab(workingBody?: string): void {
   if (!tab) return;
   const doc = takeSnapshot(DocumentStore.getState());
   TabStore.getState().updateTab(tab.id, tabFields(doc, workingBody ?? tab.workingBody));
+  if (workingBody !== undefined) dropLiveBody(tab.id);
 }
 
 // Changes a tab's document wherever it lives: the active one in
@@ -54,9 +59,13 @@ export function patchTabDocument(tabId: string, changes: Partial<DocumentSnapsho
   tabs.updateTab(tabId, tabFields({ ...tabSnapshot(tab), ...changes }, workingBody ?? tab.workingBody));
 }
 
-export function onEditorTextChanged(text: string): void {
-  DocumentStore.getState().syncDirty(text);
-  syncActiveTab(text);
+// A keystroke: the unsaved mark from a comparison that costs what the edit
+// costs, and the tab's body left in the editor (see live_working_body.ts).
+export function onEditorTextChanged(state: EditorState): void {
+  DocumentStore.getState().syncDirty(differsFrom(state, DocumentStore.getState().loadedBody));
+  const tabId = TabStore.getState().activeTabId;
+  if (tabId !== null) noteLiveBody(tabId, state.doc);
+  syncActiveTab();
 }
 
 // The frontmatter form's edits.
@@ -68,7 +77,7 @@ export function editFrontmatter(frontmatter: DocumentFrontmatter): void {
 export function restoreEditorState(view: EditorViewRef, tab: TabRecord): void {
   const editor = view.current;
   if (!editor) return;
-  editor.setState(EditorStateCache.get(tab.id) ?? createEditorState(tab.workingBody, onEditorTextChanged));
+  editor.setState(EditorStateCache.get(tab.id) ?? createEditorState(workingBodyOf(tab), onEditorTextChanged));
   // A new state keeps the scroller where the last document left it.
   restoreScrollSpot(editor, EditorStateCache.scrollOf(tab.id));
   refreshOutline(editor);

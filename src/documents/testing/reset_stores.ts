@@ -8,12 +8,14 @@ import { resetSessionWriter } from "../actions/session_writer";
 import { EMPTY_DOCUMENT } from "../tabs/document_snapshot";
 import { DocumentStore } from "../tabs/document_store";
 import { EditorStateCache } from "../tabs/editor_state_cache";
+import { resetLiveBody } from "../tabs/live_working_body";
 import { TabStore } from "../tabs/tab_store";
 
 export function resetStores(): void {
   DocumentStore.setState({ ...EMPTY_DOCUMENT, loadSeq: 0 });
   TabStore.getState().reset();
   EditorStateCache.clear();
+  resetLiveBody();
   CompletionStore.getState().clear();
   LayoutStore.setState({
     workspace: null,

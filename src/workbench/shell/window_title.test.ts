@@ -28,10 +28,10 @@ describe("bindWindowTitle", () => {
     expect(document.title).toBe("Velora MD");
     DocumentStore.getState().openDocument(openedDoc("/n/メモ.md", "x"));
     expect(document.title).toBe("メモ.md — Velora MD");
-    DocumentStore.getState().syncDirty("xy");
+    DocumentStore.getState().syncDirty(true);
     expect(document.title).toBe("● メモ.md — Velora MD");
     unbind();
-    DocumentStore.getState().syncDirty("x");
+    DocumentStore.getState().syncDirty(false);
     expect(document.title).toBe("● メモ.md — Velora MD");
   });
 });
