@@ -20,12 +20,10 @@ function pngSize(bytes: Buffer): { width: number; height: number } {
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
-// Skipped until the window reads the picture from the native clipboard
-// itself: WebKitGTK 2.50 hands the page an empty paste event when the X
-// clipboard holds only image/png (clipboardData.types, items and files all
-// empty, seen with a paste listener in this very test), so the page has no
-// picture to send. Text pastes are unaffected.
-test.skip("a PNG on the clipboard pasted into a saved document lands in assets/ and shows", async () => {
+// WebKitGTK 2.50 hands the page an empty paste event when the X clipboard
+// holds only image/png (types, items and files all empty): the picture comes
+// through the asynchronous clipboard, which this test proves in the window.
+test("a PNG on the clipboard pasted into a saved document lands in assets/ and shows", async () => {
   const folder = makeTempDir("velora-e2e-paste-");
   const document = join(folder, "day.md");
   writeFileSync(document, "# 今日のメモ\n\n");
@@ -34,6 +32,7 @@ test.skip("a PNG on the clipboard pasted into a saved document lands in assets/ 
 
   const app = await launchApp({ args: [document] });
   await waitForEditor(app);
+  await waitUntil(app, `return window.veloraEditor.state.doc.toString().startsWith("# 今日のメモ");`, "the document never opened");
   await caretToEnd(app);
 
   // xclip owns the clipboard, in the foreground, until it is ended.
@@ -59,8 +58,8 @@ test.skip("a PNG on the clipboard pasted into a saved document lands in assets/ 
   expect(pngSize(kept)).toEqual({ width: 64, height: 48 });
   expect(await editorText(app)).toBe(`# 今日のメモ\n\n![](assets/${names[0]})`);
 
-  // One undoable change: a single undo takes the whole image away.
-  // (Checked last in the page, after the picture was seen.)
+  // The picture shows once the caret is off its line; then one undo takes
+  // the whole image away.
   await inPage(app, `window.veloraEditor.dispatch({ selection: { anchor: 0 } }); ${NEXT_FRAME}`);
   await waitUntil(
     app,
