@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { pastedPicture } from "./image_paste";
+import { isEmptyPaste, pastedPicture } from "./image_paste";
 
 // A clipboard as the web view hands it over: text by type, and items.
 function clipboard(text: string, files: File[], itemsToo = true): DataTransfer {
   return {
     getData: (type: string) => (type === "text/plain" ? text : ""),
+    types: [...(text ? ["text/plain"] : []), ...(files.length > 0 ? ["Files"] : [])],
     items: itemsToo ? files.map((file) => ({ kind: "file", type: file.type, getAsFile: () => file })) : [],
     files,
   } as unknown as DataTransfer;
@@ -33,5 +34,18 @@ describe("pastedPicture: which pastes are pictures", () => {
     ["no clipboard at all", null],
   ])("%s stays an ordinary paste", (_, data) => {
     expect(pastedPicture(data)).toBeNull();
+  });
+});
+
+describe("isEmptyPaste: WebKitGTK's paste of a picture-only clipboard", () => {
+  it("is a paste with no type and no file", () => {
+    expect(isEmptyPaste(clipboard("", []))).toBe(true);
+  });
+  it.each([
+    ["text", clipboard("hello", [])],
+    ["a picture", clipboard("", [png])],
+    ["no clipboard at all", null],
+  ])("is not a paste of %s", (_, data) => {
+    expect(isEmptyPaste(data)).toBe(false);
   });
 });
