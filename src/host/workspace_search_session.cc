@@ -1,6 +1,7 @@
 #include "host/workspace_search_session.h"
 
 #include <atomic>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -30,7 +31,7 @@ bool flag_of(const nlohmann::json& args, const char* key, bool& flag) {
   return true;
 }
 
-std::string listing_error_json(std::uint64_t search_id, const std::string& text) {
+std::string error_json(std::uint64_t search_id, const std::string& text) {
   return nlohmann::json{{"searchId", search_id}, {"done", true}, {"error", text}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -103,9 +104,14 @@ Result<std::uint64_t, std::string> WorkspaceSearchSession::start(SearchRequest r
     auto post = [this, run, delivery](std::string text) {
       main_loop_.post([run, delivery, text = std::move(text)] { delivery->deliver(run, text); });
     };
-    auto summary = search_workspace(fs_, request.root_path, request.query, limits_, stop,
-                                    [&](std::vector<SearchMatch> batch) { post(search_batch_json(id, batch)); });
-    post(summary.ok() ? search_done_json(id, summary.value()) : listing_error_json(id, summary.error().text()));
+    // Nothing may escape a thread: the page hears of a failure as an error.
+    try {
+      auto summary = search_workspace(fs_, request.root_path, request.query, limits_, stop,
+                                      [&](std::vector<SearchMatch> batch) { post(search_batch_json(id, batch)); });
+      post(summary.ok() ? search_done_json(id, summary.value()) : error_json(id, summary.error().text()));
+    } catch (const std::exception& error) {
+      post(error_json(id, std::string("io error: ") + error.what()));
+    }
     finished->store(true);
   });
   running_.push_back({std::move(thread), std::move(finished)});

@@ -38,7 +38,7 @@ class WorkspaceSearchSession {
  public:
   // Receives, on the main loop, the JSON text of each batch and of the final
   // record (search_result_json.h), or {"searchId","done":true,"error"} when
-  // the folder cannot be listed.
+  // the folder cannot be listed (or the search failed otherwise).
   using PageMessage = std::function<void(const std::string& json_text)>;
 
   WorkspaceSearchSession(FileSystem& fs, MainLoopPoster& main_loop, PageMessage to_page,
