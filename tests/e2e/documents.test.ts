@@ -118,6 +118,22 @@ describe("a knowledge file named at start-up", () => {
   });
 });
 
+describe("the unsaved mark", () => {
+  test("comes with typing and goes when the text is deleted back to what was loaded", async () => {
+    const path = writeNote("戻す.md", "# 戻す\n\n本文\n");
+    const app = await launchWith(path);
+    await caretToEnd(app);
+    await typeKeys(app, "abc");
+    await waitUntil(app, "return document.title.startsWith('● ')", "the title never showed the unsaved mark");
+    expect(await tabs(app)).toEqual([{ name: "● 戻す.md", active: true }]);
+
+    await typeKeys(app, Key.BACK_SPACE, Key.BACK_SPACE, Key.BACK_SPACE);
+    await waitUntil(app, "return document.title === '戻す.md — Velora MD'", "the unsaved mark stayed in the title");
+    expect(await tabs(app)).toEqual([{ name: "戻す.md", active: true }]);
+    expect(await editorText(app)).toBe("# 戻す\n\n本文\n");
+  });
+});
+
 describe("closing a modified tab with Ctrl+W", () => {
   test("asks; キャンセル keeps it, 保存せずに閉じる drops the edit, 保存して閉じる writes it", async () => {
     const path = writeNote("a.md", "# A\n");
