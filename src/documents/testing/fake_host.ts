@@ -59,8 +59,6 @@ export class FakeHost {
   startupPath: string | null = null;
   // The date-and-time stem of pasted pictures' names.
   pasteStem = "2026-12-16-001503";
-  // The date-and-time stem of pasted pictures' names.
-  pasteStem = "2026-12-16-001503";
   private readonly cancelledSearches = new Set<number>();
 
   addFolder(path: string): this {
@@ -190,8 +188,6 @@ export class FakeHost {
         return null;
       case "save_pasted_image":
         return this.savePastedImage(String(args.documentPath), String(args.pngBase64));
-      case "save_pasted_image":
-        return this.savePastedImage(String(args.documentPath), String(args.pngBase64));
       case "take_startup_open_path": {
         const path = this.startupPath;
         this.startupPath = null;
@@ -203,27 +199,6 @@ export class FakeHost {
       default:
         throw `unknown command ${command}`;
     }
-  }
-
-  // The host's rules for a pasted picture: a PNG, in "assets" beside the
-  // document, under the first free name of `pasteStem` (the host takes it
-  // from the clock). The file holds the picture's bytes as a binary string.
-  private savePastedImage(documentPath: string, pngBase64: string): { relativePath: string } {
-    if (!documentPath.startsWith("/")) throw `io error: document path is not absolute: ${documentPath}`;
-    let bytes: string;
-    try {
-      bytes = atob(pngBase64);
-    } catch {
-      throw "io error: pasted picture is not valid base64";
-    }
-    if (!bytes.startsWith("\x89PNG\r\n\x1a\n")) throw "io error: pasted picture is not a PNG file";
-    const folder = `${parentOf(documentPath)}/assets`;
-    let name = `${this.pasteStem}.png`;
-    for (let n = 2; this.files.has(`${folder}/${name}`) || this.folders.has(`${folder}/${name}`); n++) {
-      name = `${this.pasteStem}-${n}.png`;
-    }
-    this.addFile(`${folder}/${name}`, bytes);
-    return { relativePath: `assets/${name}` };
   }
 
   // The host's rules for a pasted picture: a PNG, in "assets" beside the
