@@ -127,7 +127,7 @@ describe("explorer", () => {
     await (await rowByName(app, "knowledge.md")).click();
     await waitFor(app, "return document.querySelectorAll('.tab').length === 2;", "no second tab");
     expect(await texts(app, ".file-tree-row.active")).toEqual(["knowledge.md"]);
-    expect(await texts(app, ".statusbar-item")).toEqual([knowledge, "UTF-8", "LF"]);
+    expect(await texts(app, ".statusbar-item:not(.statusbar-count)")).toEqual([knowledge, "UTF-8", "LF"]);
   });
 
   test("the resizer stops at 160 and 520, follows the pointer, and the width survives a restart", async () => {
@@ -270,6 +270,7 @@ describe("dialogs", () => {
       const checks = await app.driver.findElements(byCss(".settings-row-check"));
       await checks[0].click();
       await checks[1].click();
+      await checks[2].click();
       await app.driver.findElement(byCss(".settings-dialog .dialog-btn.primary")).click();
       await letStorageSettle();
       await app.quit();
@@ -279,13 +280,13 @@ describe("dialogs", () => {
         app,
         `const s = window.veloraStores.settings.getState();
          return { pt: s.bodyFontPt, font: s.fontId, marks: s.showMarkdownMarks, caret: s.highlightActiveLine,
-                  fsBody: document.documentElement.style.getPropertyValue('--fs-body') };`,
+                  remote: s.loadRemoteImages, fsBody: document.documentElement.style.getPropertyValue('--fs-body') };`,
       );
-      expect(stored).toEqual({ pt: 11.5, font: "meiryo", marks: true, caret: false, fsBody: "15.33px" });
+      expect(stored).toEqual({ pt: 11.5, font: "meiryo", marks: true, caret: false, remote: false, fsBody: "15.33px" });
       await app.driver.findElement(byCss("button[aria-label='設定']")).click();
       expect(await texts(app, ".settings-value")).toEqual(["11.5 pt"]);
       const boxes = await app.driver.findElements(byCss(".settings-row-check input"));
-      expect(await Promise.all(boxes.map((b) => b.isSelected()))).toEqual([true, false]);
+      expect(await Promise.all(boxes.map((b) => b.isSelected()))).toEqual([true, false, false]);
     } finally {
       await removeDataDir(dataDir);
     }
