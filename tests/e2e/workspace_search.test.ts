@@ -87,9 +87,11 @@ describe("workspace search", () => {
 
   test("a cancel stops the stream: nothing arrives after its answer", async () => {
     const ws = join(root, "big");
-    // Enough files that the search still runs when its first batch is in:
-    // one match per file, in many folders of a few hundred.
-    const filler = "ただの行です。 plain text line\n".repeat(150);
+    // One match per file, in many folders of a few hundred. Each file also
+    // holds a line on which the query's second branch backtracks for a few
+    // milliseconds, so the search still runs when its first batch is in, on
+    // however fast a machine.
+    const filler = "ただの行です。 plain text line\n".repeat(150) + "x".repeat(18) + "\n";
     for (let folder = 0; folder < 40; folder += 1) {
       const dir = join(ws, `f${folder}`);
       mkdirSync(dir, { recursive: true });
@@ -108,9 +110,10 @@ describe("workspace search", () => {
          records.push({ record, afterCancel: cancelled });
          deliver(record);
        };
+       [...document.querySelectorAll(".search-option")].find((o) => o.textContent.includes("正規表現")).querySelector("input").click();
        const field = document.querySelector(".search-query");
        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-       setValue.call(field, "needle");
+       setValue.call(field, "needle|(x+x+)+y");
        field.dispatchEvent(new Event("input", { bubbles: true }));
        field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
        const start = Date.now();
