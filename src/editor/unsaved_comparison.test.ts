@@ -1,7 +1,7 @@
 import { history, redo, undo } from "@codemirror/commands";
-import { EditorState, type Transaction } from "@codemirror/state";
-import { describe, expect, it } from "vitest";
-import { differsFrom, rememberSource, unsavedComparison } from "./unsaved_comparison";
+import { EditorState, Text, type Transaction } from "@codemirror/state";
+import { describe, expect, it, vi } from "vitest";
+import { baseAfterwards, baseAtSave, differsFrom, rememberSource, savedPoint, unsavedComparison } from "./unsaved_comparison";
 
 // A small seeded generator, so a failing sequence can be replayed by its seed.
 function randomSource(seed: number): (n: number) => number {
@@ -66,6 +66,43 @@ function checkSequence(seed: number, loaded: string, start: string): void {
   }
 }
 
+// A document with the body it is compared with, as the application keeps
+// them: saves and reloads give it a new body.
+interface Compared {
+  state: EditorState;
+  loaded: string;
+}
+
+// Steps that change the body. A save writes the text as it is when the save
+// begins; the user may type on before the write is done.
+const bodySteps: Record<string, (c: Compared, pick: (n: number) => number) => Compared> = {
+  save: (c, pick) => {
+    const point = savedPoint(c.state);
+    const body = c.state.doc.toString();
+    let state = c.state;
+    for (let i = pick(3); i > 0; i--) state = steps[stepNames[pick(stepNames.length)]](state, pick);
+    const effect = baseAtSave(state, point, body);
+    return { state: effect ? state.update({ effects: effect }).state : state, loaded: body };
+  },
+  reload: (c, pick) => {
+    const body = pick(2) ? randomText(pick, pick(8)) : c.loaded;
+    const state = c.state.update({ changes: { from: 0, to: c.state.doc.length, insert: body }, effects: baseAfterwards(body) }).state;
+    return { state, loaded: body };
+  },
+};
+
+function checkSequenceWithSaves(seed: number): void {
+  const pick = randomSource(seed);
+  const start = "ab\nあ# x\nba";
+  let c: Compared = { state: stateOf(start), loaded: start };
+  for (let i = 0; i < 60; i++) {
+    const names = [...stepNames, ...Object.keys(bodySteps)];
+    const name = names[pick(names.length)];
+    c = name in bodySteps ? bodySteps[name](c, pick) : { ...c, state: steps[name](c.state, pick) };
+    expect(differsFrom(c.state, c.loaded), `seed ${seed}, step ${i} (${name})`).toBe(c.state.doc.toString() !== c.loaded);
+  }
+}
+
 describe("differsFrom", () => {
   it("agrees with a whole-text comparison over random edit sequences from the loaded text", () => {
     for (let seed = 1; seed <= 300; seed++) checkSequence(seed, "ab\nあ# x\nba", "ab\nあ# x\nba");
@@ -80,6 +117,10 @@ describe("differsFrom", () => {
     for (let seed = 1; seed <= 100; seed++) checkSequence(seed, loaded, "ab\nab");
   });
 
+  it("agrees over random edit sequences with saves (typing on during the write) and reloads", () => {
+    for (let seed = 1; seed <= 300; seed++) checkSequenceWithSaves(seed);
+  });
+
   it.each([
     ["nothing typed", (s: EditorState) => s, false],
     ["a letter typed", (s: EditorState) => s.update({ changes: { from: 2, insert: "z" } }).state, true],
@@ -92,5 +133,59 @@ describe("differsFrom", () => {
     ],
   ])("%s", (_name, edit, differs) => {
     expect(differsFrom(edit(stateOf("abcd")), "abcd")).toBe(differs);
+  });
+});
+
+describe("a new base after a save or a reload", () => {
+  // Typing then deleting back after the body changed: the comparison looks
+  // at the typed stretch, never at the whole text.
+  function typeThenDeleteBack(state: EditorState): EditorState {
+    const typed = state.update({ changes: { from: 1, insert: "zz" } }).state;
+    return typed.update({ changes: { from: 1, to: 3 } }).state;
+  }
+
+  function wholeTextsMadeWhile(run: () => void): number {
+    const spy = vi.spyOn(Text.prototype, "toString");
+    try {
+      run();
+      return spy.mock.calls.length;
+    } finally {
+      spy.mockRestore();
+    }
+  }
+
+  it.each([
+    ["a save", (s: EditorState) => {
+      const saved = s.update({ changes: { from: 0, insert: "saved " } }).state;
+      const body = saved.doc.toString();
+      return { state: saved.update({ effects: baseAtSave(saved, savedPoint(saved), body)! }).state, body };
+    }],
+    ["a save with typing during the write", (s: EditorState) => {
+      const saved = s.update({ changes: { from: 0, insert: "saved " } }).state;
+      const body = saved.doc.toString();
+      const typedOn = saved.update({ changes: { from: body.length, insert: "!" } }).state;
+      const rebased = typedOn.update({ effects: baseAtSave(typedOn, savedPoint(saved), body)! }).state;
+      return { state: rebased.update({ changes: { from: body.length, to: body.length + 1 } }).state, body };
+    }],
+    ["a reload", (s: EditorState) => {
+      const body = "reloaded\ntext";
+      return { state: s.update({ changes: { from: 0, to: s.doc.length, insert: body }, effects: baseAfterwards(body) }).state, body };
+    }],
+  ])("%s: equal again after typing and deleting, without the whole text", (_name, change) => {
+    const { state, body } = change(stateOf("abcd\nefgh"));
+    let back = state;
+    const wholeTexts = wholeTextsMadeWhile(() => {
+      expect(differsFrom(state, body)).toBe(false);
+      back = typeThenDeleteBack(state);
+      expect(differsFrom(back, body)).toBe(false);
+    });
+    expect(back.doc.toString()).toBe(body);
+    expect(wholeTexts).toBe(0);
+  });
+
+  it("a save taken from another document's state sets no base", () => {
+    const other = stateOf("other");
+    const point = savedPoint(stateOf("mine"));
+    expect(baseAtSave(other, point, "mine")).toBeNull();
   });
 });

@@ -7,26 +7,81 @@
 // body mean only the stretch from the first to the last changed position can
 // differ: before it the text is the base's, after it too (the lengths match,
 // so the tail sits at the same offsets). Only that stretch is compared.
-import { ChangeSet, StateField, type EditorState, type Text } from "@codemirror/state";
+//
+// A save or a reload gives the document a new body to compare with; the
+// state is then given a new base, the text that body was made from, so that
+// typing after it is compared as cheaply as after loading.
+import { ChangeSet, StateEffect, StateField, type EditorState, type Text } from "@codemirror/state";
 
 interface ChangesSinceBase {
   base: Text;
   changes: ChangeSet;
 }
 
-const changesSinceBase = StateField.define<ChangesSinceBase>({
-  create: (state) => ({ base: state.doc, changes: ChangeSet.empty(state.doc.length) }),
-  update: (value, tr) => (tr.docChanged ? { base: value.base, changes: value.changes.compose(tr.changes) } : value),
-});
-
-export const unsavedComparison = changesSinceBase;
-
 // The string each base text was built from, so that "base equals body" is a
 // reference check for a state made from the loaded body itself.
 const sourceOfBase = new WeakMap<Text, string>();
 
+// A new base for the comparison, `source` being the string it was made
+// from: `since.base`, with the changes from it to the text before the
+// transaction; without `since`, the text after the transaction.
+const newBase = StateEffect.define<{ source: string; since: ChangesSinceBase | null }>();
+
+function withChanges(value: ChangesSinceBase, changes: ChangeSet): ChangesSinceBase {
+  return { base: value.base, changes: value.changes.compose(changes) };
+}
+
+const changesSinceBase = StateField.define<ChangesSinceBase>({
+  create: (state) => ({ base: state.doc, changes: ChangeSet.empty(state.doc.length) }),
+  update(value, tr) {
+    let start = value;
+    let after: ChangesSinceBase | null = null;
+    for (const effect of tr.effects) {
+      if (!effect.is(newBase)) continue;
+      const { source, since } = effect.value;
+      const base = since?.base ?? tr.state.doc;
+      // Remembered here, with the base it names: a text has one source.
+      sourceOfBase.set(base, source);
+      if (since) start = since;
+      else after = { base, changes: ChangeSet.empty(base.length) };
+    }
+    return after ?? (tr.docChanged ? withChanges(start, tr.changes) : start);
+  },
+});
+
+export const unsavedComparison = changesSinceBase;
+
 export function rememberSource(state: EditorState, text: string): void {
   sourceOfBase.set(state.doc, text);
+}
+
+/** For a transaction that turns the text into `body` (a reload): the text after it is the new base. */
+export function baseAfterwards(body: string): StateEffect<unknown> {
+  return newBase.of({ source: body, since: null });
+}
+
+// The text a save wrote, taken when it began, with what the comparison knew
+// then. Typing may go on while the file is written.
+export interface SavedPoint {
+  readonly doc: Text;
+  readonly since: ChangesSinceBase;
+}
+
+export function savedPoint(state: EditorState): SavedPoint {
+  return { doc: state.doc, since: state.field(changesSinceBase) };
+}
+
+/**
+ * Makes the saved text the base of `state`, `body` being the string written
+ * from it; null when the state does not descend from the saved one (another
+ * document is shown now). The changes typed since the save began are the
+ * changes from the saved text back to the old base, then on to now.
+ */
+export function baseAtSave(state: EditorState, saved: SavedPoint, body: string): StateEffect<unknown> | null {
+  const now = state.field(changesSinceBase, false);
+  if (!now || now.base !== saved.since.base) return null;
+  const changes = saved.since.changes.invert(saved.since.base).compose(now.changes);
+  return newBase.of({ source: body, since: { base: saved.doc, changes } });
 }
 
 // One comparison of a base with a body that is not its own source (a state

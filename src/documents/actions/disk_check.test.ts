@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { undo } from "@codemirror/commands";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { Text } from "@codemirror/state";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { NoticeStore } from "../../shared/notice_store";
 import { DocumentStore } from "../tabs/document_store";
 import { EditorStateCache } from "../tabs/editor_state_cache";
@@ -46,6 +47,19 @@ describe("a change on disk to a tab without unsaved work", () => {
     expect(editor.text()).toBe("one\ntwo\n");
     expect(doc().dirty).toBe(true);
     expect(TabStore.getState().getActive()!.dirty).toBe(true);
+  });
+
+  it("compares typing after the reload with the file's text, at the cost of the typing", async () => {
+    await open("/n/a.md", "one\n");
+    host.changeFile("/n/a.md", "one\ntwo\n");
+    await checkOpenFiles(editor.ref);
+    const wholeTexts = vi.spyOn(Text.prototype, "toString");
+    editor.type("z");
+    expect(doc().dirty).toBe(true);
+    editor.deleteLast(1);
+    expect(doc().dirty).toBe(false);
+    expect(wholeTexts).not.toHaveBeenCalled();
+    wholeTexts.mockRestore();
   });
 
   it("updates an inactive tab's cached editor and record the same way", async () => {

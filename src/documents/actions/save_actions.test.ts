@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { Text } from "@codemirror/state";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LayoutStore } from "../../workbench/layout_store";
 import { DocumentStore } from "../tabs/document_store";
@@ -234,6 +235,32 @@ describe("save: the tab", () => {
     stop();
     expect(changes).toHaveBeenCalledOnce();
     expect(TabStore.getState().getActive()).toMatchObject({ dirty: false, savedBody: "本文\nx", workingBody: "本文\nx" });
+  });
+});
+
+describe("save: the unsaved mark afterwards", () => {
+  it.each([
+    ["nothing typed during the write", ""],
+    ["a letter typed during the write", "y"],
+  ])("%s: compared with the written text, typing then deleting back clears it", async (_case, during) => {
+    host.addFile("/notes/a.md", "本文\n");
+    await openPath("/notes/a.md", editor.ref);
+    editor.type("x");
+    const saving = save(editor.ref);
+    if (during) editor.type(during);
+    await saving;
+    expect(doc().loadedBody).toBe("本文\nx");
+    if (during) editor.deleteLast(during.length);
+
+    const wholeTexts = vi.spyOn(Text.prototype, "toString");
+    editor.type("z");
+    expect(doc().dirty).toBe(true);
+    editor.deleteLast(1);
+    expect(doc().dirty).toBe(false);
+    expect(TabStore.getState().getActive()!.dirty).toBe(false);
+    // Each keystroke compared only what it typed.
+    expect(wholeTexts).not.toHaveBeenCalled();
+    wholeTexts.mockRestore();
   });
 });
 

@@ -7,6 +7,7 @@
 // while the file still has the stamp last read or written, and the user is
 // asked before another program's change, unreadable bytes or characters the
 // file's encoding cannot hold are given up.
+import { baseAtSave, savedPoint, type SavedPoint } from "../../editor/unsaved_comparison";
 import { invoke, type FileStamp, type SaveFileResult } from "../../shared/host";
 import { baseName, dirName } from "../../shared/paths";
 import { findExtraKeys } from "../frontmatter/extra_keys";
@@ -119,7 +120,36 @@ function expectedStampOf(doc: DocumentFields, options: SaveOptions): ExpectedSta
   return doc.stamp ?? undefined;
 }
 
-function markWritten(path: string, body: string, block: WrittenBlock, stamp: FileStamp, format: WriteFormat): void {
+// The editor's text as the save takes it, with what the unsaved comparison
+// knew of it then; null without an editor.
+interface TakenText {
+  body: string;
+  point: SavedPoint | null;
+}
+
+function takeText(view: EditorViewRef, fallback: string): TakenText {
+  return { body: currentText(view, fallback), point: view.current ? savedPoint(view.current.state) : null };
+}
+
+// From now on the unsaved mark compares the editor with the written text at
+// the cost of the edits made since (see unsaved_comparison.ts), not of the
+// whole document.
+function compareWithWritten(view: EditorViewRef, { body, point }: TakenText): void {
+  const editor = view.current;
+  const effect = editor && point ? baseAtSave(editor.state, point, body) : null;
+  if (editor && effect) editor.dispatch({ effects: effect });
+}
+
+function markWritten(
+  view: EditorViewRef,
+  path: string,
+  taken: TakenText,
+  block: WrittenBlock,
+  stamp: FileStamp,
+  format: WriteFormat,
+): void {
+  const { body } = taken;
+  compareWithWritten(view, taken);
   const store = DocumentStore.getState();
   // A legacy file written as UTF-8 is a UTF-8 file with LF from now on.
   if (format.encoding === undefined && isLegacyEncoding(store.encoding)) store.patch({ encoding: "utf-8", eol: "lf" });
@@ -132,7 +162,8 @@ function markWritten(path: string, body: string, block: WrittenBlock, stamp: Fil
 export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOptions = {}): Promise<SaveResult> {
   const doc = DocumentStore.getState();
   if (!hasUnsavedChanges(doc)) return { status: "noop" };
-  const body = currentText(view, doc.loadedBody);
+  const taken = takeText(view, doc.loadedBody);
+  const { body } = taken;
   const knowledge = asKnowledge(doc.frontmatter);
   const mustRewrite = knowledge !== null && (doc.fmDirty || doc.isNew);
   if (mustRewrite && !options.confirmedExtraKeys) {
@@ -157,7 +188,7 @@ export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOp
   if (answer.status === "changed-on-disk") return { status: "needs-overwrite-confirm" };
   if (answer.status === "unmappable" && format.encoding) return { status: "needs-utf8-confirm", encoding: format.encoding };
   if (answer.status !== "saved") return CANCELLED;
-  markWritten(target, body, block, answer.stamp, format);
+  markWritten(view, target, taken, block, answer.stamp, format);
   // The written text needs no recovery copy any more.
   await forgetRecoveryOfActiveTab();
   // A new file inside the workspace should appear in the explorer; one saved
@@ -175,7 +206,8 @@ export async function saveAs(view: EditorViewRef = NO_EDITOR_VIEW): Promise<Save
   const doc = DocumentStore.getState();
   const target = await pickSavePath(proposedSaveAsName(doc));
   if (target === null) return CANCELLED;
-  const body = currentText(view, doc.loadedBody);
+  const taken = takeText(view, doc.loadedBody);
+  const { body } = taken;
   const knowledge = asKnowledge(doc.frontmatter);
   const block: WrittenBlock =
     knowledge === null
@@ -183,7 +215,7 @@ export async function saveAs(view: EditorViewRef = NO_EDITOR_VIEW): Promise<Save
       : rewrittenBlock(knowledge, nowTimestamp());
   const answer = await writeDocument(target, block.frontmatterText + body, {}, undefined);
   if (answer.status !== "saved") return CANCELLED;
-  markWritten(target, body, block, answer.stamp, {});
+  markWritten(view, target, taken, block, answer.stamp, {});
   await forgetRecoveryOfActiveTab();
   // A file saved outside the open folder takes the user there.
   if (isInsideWorkspace(target)) await refreshWorkspace();

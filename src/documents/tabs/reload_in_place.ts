@@ -5,6 +5,7 @@
 // mark, since that text no longer matches the file.
 import { isolateHistory } from "@codemirror/commands";
 import { Transaction, type EditorState } from "@codemirror/state";
+import { baseAfterwards } from "../../editor/unsaved_comparison";
 import { openedFileSnapshot, type OpenedDocument } from "../tabs/document_snapshot";
 import { EditorStateCache } from "../tabs/editor_state_cache";
 import type { EditorViewRef } from "../tabs/editor_view_ref";
@@ -13,10 +14,13 @@ import { TabStore } from "../tabs/tab_store";
 import { textReplacement } from "./text_replacement";
 
 // What the reload dispatches: its own undo step, never merged with typing.
+// The text it leaves is the file's, so the unsaved comparison starts again
+// from it.
 function reloadSpec(state: EditorState, body: string) {
   const change = textReplacement(state.doc.toString(), body);
   return {
     changes: change ?? [],
+    effects: baseAfterwards(body),
     annotations: [isolateHistory.of("full"), Transaction.userEvent.of("reload")],
   };
 }
