@@ -10,6 +10,7 @@ import { syntaxTree } from "@codemirror/language";
 import type { StateEffect, StateEffectType } from "@codemirror/state";
 import { EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
 import { markVisibility } from "./preview/mark_visibility";
+import { provisionalTreeChanged } from "./provisional_tree";
 
 /** What an update did, as far as anchoring cares. */
 export interface UpdateKind {
@@ -53,7 +54,8 @@ function kindOf(update: ViewUpdate): UpdateKind {
   return {
     docChanged: update.docChanged,
     selectionSet: update.selectionSet,
-    treeChanged: syntaxTree(update.startState) !== syntaxTree(update.state),
+    // The parser's tree, or the provisional one drawn while it is behind.
+    treeChanged: syntaxTree(update.startState) !== syntaxTree(update.state) || provisionalTreeChanged(update.startState, update.state),
     visibilityChanged: update.startState.facet(markVisibility) !== update.state.facet(markVisibility),
     scrollRequested: update.transactions.some((tr) => requestsScroll(tr.effects)),
   };

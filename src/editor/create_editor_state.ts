@@ -18,6 +18,7 @@ import { markdownSupport } from "./markdown_support";
 import { headingIndex } from "./outline/heading_index";
 import { scheduleOutlineUpdate } from "./outline/outline_updates";
 import { livePreviewExtensions } from "./preview/live_preview";
+import { provisionalStyling } from "./provisional_parse";
 import { scrollSettling } from "./scroll_settling";
 import { SettingsStore } from "./settings_store";
 import { rememberSource, unsavedComparison } from "./unsaved_comparison";
@@ -70,6 +71,9 @@ export function createEditorState(
       themeSlot.of(themeDeclaration(look.dark)),
       markVisibilitySlot.of(markVisibilityValue(settings.showMarkdownMarks)),
       settings.highlightActiveLine ? highlightActiveLine() : [],
+      // The lines the parser has not reached yet are drawn from a parse of a
+      // short stretch of text around them.
+      provisionalStyling,
       livePreviewExtensions(),
       scrollSettling,
       caretLineAnchor,

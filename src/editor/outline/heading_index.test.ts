@@ -5,7 +5,7 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { markdownSupport } from "../markdown_support";
 import { extractOutline } from "./extract_outline";
-import { documentHeadings, headingIndex } from "./heading_index";
+import { documentHeadings, headingIndex, topLevelBlockStart } from "./heading_index";
 
 function indexedState(doc: string): EditorState {
   return EditorState.create({ doc, extensions: [markdownSupport(), headingIndex] });
@@ -107,5 +107,50 @@ describe("the index after edits", () => {
     const after = before.update({ changes: { from: 0, insert: "# 先頭\n" } }).state;
     expect(documentHeadings(after)[0].text).toBe("先頭");
     expect(documentHeadings(before)[0].text).toBe("節 0");
+  });
+});
+
+describe("topLevelBlockStart", () => {
+  // "@" marks the position asked about, "^" the line the answer must start;
+  // both are taken out of the text before it is scanned.
+  const cases: [string, string][] = [
+    ["a fence open above", "intro\n\n^```\ncode\n\n@more code\n```\n"],
+    ["a comment block open across blank lines", "intro\n\n^<!--\nnote\n\n@still a comment\n-->\n"],
+    ["a div block up to its blank line", "intro\n\n^<div>\n@inside\n</div>\n"],
+    ["a list item's continuation after a blank line", "intro\n\n^- item\n\n  @continued item text\n"],
+    ["a nested list", "^1. one\n   - two\n\n     @deep\n"],
+    ["a quote's lazy line", "^> quote\n@lazy line\n"],
+    ["a paragraph's second line", "^First line\n@second line\n"],
+    ["a table's rows", "^| a | b |\n| - | - |\n@| 1 | 2 |\n"],
+    ["a setext underline", "^Title\n@---\n"],
+    ["indented code is no block start", "^para\n\n    code\n\n    @more code\n"],
+    ["after a closed fence", "```\nx\n```\n\n^@para\n"],
+    ["the line itself when it starts a block", "para\n\n^# @heading\n"],
+    ["the text's first line", "^- item\n  @continued\n"],
+  ];
+
+  it.each(cases)("%s", (_name, marked) => {
+    const expected = marked.replace("@", "").indexOf("^");
+    const pos = marked.replace("^", "").indexOf("@");
+    const doc = marked.replace("^", "").replace("@", "");
+    expect(topLevelBlockStart(indexedState(doc), pos, 1_000)).toBe(expected);
+  });
+
+  it("reaches back across chunks, and no further than asked", () => {
+    const fence = "```\n" + "code line\n".repeat(2_000) + "```\n";
+    const doc = "intro\n\n" + fence + "after\n";
+    const inside = doc.indexOf("code line", 15_000);
+    const state = indexedState(doc);
+    expect(topLevelBlockStart(state, inside, inside)).toBe(doc.indexOf("```"));
+    expect(topLevelBlockStart(state, inside, 1_000)).toBeNull();
+    expect(topLevelBlockStart(state, doc.indexOf("after"), 100)).toBe(doc.indexOf("after"));
+  });
+
+  it("follows edits made since the index was last asked", () => {
+    const doc = "para\n\n" + "line\n\n".repeat(600) + "last\n";
+    let state = indexedState(doc);
+    documentHeadings(state);
+    state = state.update({ changes: { from: 0, insert: "```\n" } }).state;
+    expect(topLevelBlockStart(state, state.doc.length - 2, state.doc.length)).toBe(0);
   });
 });

@@ -9,7 +9,7 @@
 // old chunk boundary in the same state as before: from there on the old
 // chunks hold, merely moved.
 import { type ChangeSet, type EditorState, StateField, type Text } from "@codemirror/state";
-import { type LineHeading, type ScanState, START_STATE, sameScanState, scanLine } from "./heading_scan";
+import { type LineHeading, nothingOpen, type ScanState, START_STATE, sameScanState, scanLine } from "./heading_scan";
 import type { OutlineItem } from "./outline_store";
 
 // Lines per chunk: an edit rescans at least this much, and the chunk list of
@@ -159,13 +159,66 @@ export const headingIndex = StateField.define<HeadingIndex>({
   },
 });
 
+/** The state's chunks, brought up to date with its text (the whole text scanned without the field). */
+function chunksOf(state: EditorState): readonly Chunk[] {
+  const index = state.field(headingIndex, false);
+  if (!index) return scanDocument(state.doc);
+  if (index.chunks === null) index.chunks = scanDocument(state.doc);
+  else if (index.pending) index.chunks = rescan(index.chunks, index.pending, state.doc);
+  index.pending = null;
+  return index.chunks;
+}
+
 /** Every ATX heading of the state's text, in document order. */
 export function documentHeadings(state: EditorState): OutlineItem[] {
   const index = state.field(headingIndex, false);
   if (!index) return itemsOf(scanDocument(state.doc));
-  if (index.items) return index.items;
-  index.chunks = index.chunks === null ? scanDocument(state.doc) : rescan(index.chunks, index.pending!, state.doc);
-  index.pending = null;
-  index.items = itemsOf(index.chunks);
+  if (!index.items) index.items = itemsOf(chunksOf(state));
   return index.items;
+}
+
+/** Whether a line can start a top-level block: it begins with a character at its first column. */
+function startsAtMargin(line: string): boolean {
+  return line.length > 0 && line.charCodeAt(0) !== 32 && line.charCodeAt(0) !== 9;
+}
+
+/**
+ * The start of the last line from `from` up to `until` before which nothing
+ * is open and which starts at its first column, scanning from `from` in
+ * `state`; null when there is none.
+ */
+function lastTopLevelStart(doc: Text, from: number, state: ScanState, until: number): number | null {
+  let found: number | null = null;
+  let scanState = state;
+  const lines = doc.iterLines(doc.lineAt(from).number);
+  for (let lineFrom = from; lineFrom <= until && !lines.next().done; lineFrom += lines.value.length + 1) {
+    if (nothingOpen(scanState) && startsAtMargin(lines.value)) found = lineFrom;
+    scanState = scanLine(scanState, lines.value).state;
+  }
+  return found;
+}
+
+/**
+ * The start of the last line at or before `pos`, at most `reach` characters
+ * before it, where a block of the document's top level begins with nothing
+ * open before it (no quote, list item, fence, HTML block or paragraph): a
+ * parse that starts there reads the lines after it as a parse of the whole
+ * text does. Null when there is no such line that near.
+ */
+export function topLevelBlockStart(state: EditorState, pos: number, reach: number): number | null {
+  const chunks = chunksOf(state);
+  let index = 0;
+  let start = 0;
+  while (index < chunks.length - 1 && start + chunks[index].length <= pos) {
+    start += chunks[index].length;
+    index++;
+  }
+  // Back one chunk at a time: each is scanned from its own start state.
+  for (let until = pos; index >= 0 && until >= pos - reach; index--) {
+    const found = lastTopLevelStart(state.doc, start, chunks[index].start, until);
+    if (found !== null) return found >= pos - reach ? found : null;
+    until = start - 1;
+    if (index > 0) start -= chunks[index - 1].length;
+  }
+  return null;
 }

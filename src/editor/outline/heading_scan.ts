@@ -41,6 +41,16 @@ export function sameScanState(a: ScanState, b: ScanState): boolean {
   );
 }
 
+/**
+ * Whether nothing but the document itself is open: no quote, list item,
+ * fence, HTML block or paragraph. A line that follows in this state and
+ * starts at its first column begins a block of the document's top level,
+ * the same whether the text before it is read or not.
+ */
+export function nothingOpen(state: ScanState): boolean {
+  return state.containers.length === 0 && state.raw === null && !state.paragraph;
+}
+
 /** A heading found on a line: where its first `#` stands in the line, its level, its text. */
 export interface LineHeading {
   readonly offset: number;

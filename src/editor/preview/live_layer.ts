@@ -9,6 +9,7 @@ import {
 } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
 import { searchMatchOverlaps, searchRevealChanged } from "../find/match_reveal";
+import { provisionalTreeChanged, treeToDraw } from "../provisional_tree";
 import { markVisibility } from "./mark_visibility";
 
 // The small toolbox every live-preview layer is built from: the three ways
@@ -123,12 +124,12 @@ export type DrawnDocument = Pick<EditorView, "state" | "visibleRanges" | "viewpo
 /**
  * Calls `visit` for every syntax node overlapping or touching a drawn part of
  * the viewport, parents before children. A node spanning two drawn parts is
- * visited once for each.
+ * visited once for each. A part the parser has not reached yet is read from
+ * the provisional tree of the lines there, when the state has one.
  */
 export function forEachVisibleNode(view: DrawnDocument, visit: (node: SyntaxNodeRef) => void): void {
-  const tree = syntaxTree(view.state);
-  for (const { from, to } of view.visibleRanges) {
-    tree.iterate({ from, to, enter: (node) => visit(node) });
+  for (const range of view.visibleRanges) {
+    treeToDraw(view.state, range).iterate({ from: range.from, to: range.to, enter: (node) => visit(node) });
   }
 }
 
@@ -171,7 +172,8 @@ function needsRebuild(update: ViewUpdate): boolean {
     update.selectionSet ||
     update.startState.facet(markVisibility) !== update.state.facet(markVisibility) ||
     searchRevealChanged(update.startState, update.state) ||
-    treeChangedInView(update)
+    treeChangedInView(update) ||
+    provisionalTreeChanged(update.startState, update.state)
   );
 }
 
