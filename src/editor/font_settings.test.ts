@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from "vitest";
+import { findFontChoice, fontChoices } from "./font_choices";
 import { applyFontSettings, ptToPx } from "./font_settings";
 
 const root = document.documentElement;
@@ -21,13 +22,28 @@ describe("applyFontSettings", () => {
 
   it("sets both font lists for a chosen font and removes them for default or an unknown id", () => {
     applyFontSettings({ bodyFontPt: 11, fontId: "meiryo" });
-    expect(variable("--jp-en")).toBe('"Inter","Segoe UI","SF Pro Text",Meiryo,"メイリオ",sans-serif');
-    expect(variable("--jp")).toBe('Meiryo,"メイリオ",sans-serif');
+    const meiryo = '"Meiryo","メイリオ","BIZ UDPGothic","IPAexGothic","Noto Color Emoji",sans-serif';
+    expect(variable("--jp-en")).toBe(`"Inter","Segoe UI","SF Pro Text",${meiryo}`);
+    expect(variable("--jp")).toBe(meiryo);
     applyFontSettings({ bodyFontPt: 11, fontId: "default" });
     expect([variable("--jp-en"), variable("--jp")]).toEqual(["", ""]);
     applyFontSettings({ bodyFontPt: 11, fontId: "hiragino" });
     applyFontSettings({ bodyFontPt: 11, fontId: "gone" });
     expect([variable("--jp-en"), variable("--jp")]).toEqual(["", ""]);
+  });
+});
+
+describe("fontChoices", () => {
+  it("keeps every id a stored setting may hold", () => {
+    const ids = ["default", "yu-gothic", "meiryo", "yu-gothic-ui", "noto-sans-jp", "segoe-ui", "hiragino"];
+    for (const id of ids) expect(findFontChoice(id)?.id).toBe(id);
+  });
+
+  it("ends each list with the colour emoji face, then the generic family", () => {
+    for (const choice of fontChoices.filter((c) => c.id !== "default")) {
+      expect(choice.css).toMatch(/"Noto Color Emoji",(sans-serif|serif)$/);
+      expect(choice.families.length).toBeGreaterThan(0);
+    }
   });
 });
 

@@ -266,7 +266,8 @@ describe("dialogs", () => {
       // The slider has the focus when the dialog opens.
       await app.driver.actions().sendKeys(Key.ARROW_RIGHT).perform();
       expect(await texts(app, ".settings-value")).toEqual(["11.5 pt"]);
-      await app.driver.findElement(byCss(".settings-select option[value='meiryo']")).click();
+      // The Noto CJK fonts set-up installs give the serif choice its faces.
+      await app.driver.findElement(byCss(".settings-select option[value='mincho']")).click();
       const checks = await app.driver.findElements(byCss(".settings-row-check"));
       await checks[0].click();
       await checks[1].click();
@@ -282,7 +283,7 @@ describe("dialogs", () => {
          return { pt: s.bodyFontPt, font: s.fontId, marks: s.showMarkdownMarks, caret: s.highlightActiveLine,
                   remote: s.loadRemoteImages, fsBody: document.documentElement.style.getPropertyValue('--fs-body') };`,
       );
-      expect(stored).toEqual({ pt: 11.5, font: "meiryo", marks: true, caret: false, remote: false, fsBody: "15.33px" });
+      expect(stored).toEqual({ pt: 11.5, font: "mincho", marks: true, caret: false, remote: false, fsBody: "15.33px" });
       await app.driver.findElement(byCss("button[aria-label='設定']")).click();
       expect(await texts(app, ".settings-value")).toEqual(["11.5 pt"]);
       const boxes = await app.driver.findElements(byCss(".settings-row-check input"));

@@ -59,6 +59,9 @@ export class FakeHost {
   startupPath: string | null = null;
   // The date-and-time stem of pasted pictures' names.
   pasteStem = "2026-12-16-001503";
+  // The font families installed on the fake machine: a Linux desktop with
+  // the Noto CJK fonts.
+  installedFonts = new Set(["Noto Sans CJK JP", "Noto Serif CJK JP", "Noto Sans Mono CJK JP", "DejaVu Sans"]);
   private readonly cancelledSearches = new Set<number>();
 
   addFolder(path: string): this {
@@ -188,6 +191,8 @@ export class FakeHost {
         return null;
       case "save_pasted_image":
         return this.savePastedImage(String(args.documentPath), String(args.pngBase64));
+      case "list_installed_fonts":
+        return this.listInstalledFonts(args.families as string[]);
       case "take_startup_open_path": {
         const path = this.startupPath;
         this.startupPath = null;
@@ -199,6 +204,14 @@ export class FakeHost {
       default:
         throw `unknown command ${command}`;
     }
+  }
+
+  // The host's match: case and spaces ignored, the families answered as
+  // asked, in the order asked.
+  private listInstalledFonts(families: string[]): string[] {
+    const key = (family: string) => family.replace(/ /g, "").toLowerCase();
+    const installed = new Set([...this.installedFonts].map(key));
+    return families.filter((family) => family !== "" && installed.has(key(family)));
   }
 
   // The host's rules for a pasted picture: a PNG, in "assets" beside the

@@ -1,11 +1,15 @@
 // The appearance settings. Every control writes its setting the moment it
 // changes (the store persists it), and size and font restyle the text at
-// once, so there is nothing to confirm or cancel: "閉じる" only closes.
-import type { ChangeEvent } from "react";
+// once, so there is nothing to confirm or cancel: "閉じる" only closes. The
+// font list offers the choices whose faces are installed (asked of the host
+// each time the dialog opens).
+import { useEffect, type ChangeEvent } from "react";
 import { fontChoices } from "../../editor/font_choices";
 import { applyFontSettings } from "../../editor/font_settings";
+import { InstalledFontStore } from "../../editor/installed_font_store";
+import { offeredFontChoices } from "../../editor/offered_font_choices";
 import { SettingsStore } from "../../editor/settings_store";
-import { useStoreFields } from "../../shared/observable_store";
+import { useStoreFields, useStoreValue } from "../../shared/observable_store";
 import { DismissibleDialog } from "./DismissibleDialog";
 
 export interface SettingsDialogProps {
@@ -39,6 +43,10 @@ export function SettingsDialog({ open, onClose }: SettingsDialogProps) {
     highlightActiveLine: st.highlightActiveLine,
     loadRemoteImages: st.loadRemoteImages,
   }));
+  const installedFamilies = useStoreValue(InstalledFontStore, (st) => st.families);
+  useEffect(() => {
+    if (open) void InstalledFontStore.getState().refresh();
+  }, [open]);
   return (
     <DismissibleDialog open={open} onClose={onClose} title="設定" className="settings-dialog">
       <div className="settings-body">
@@ -52,7 +60,7 @@ export function SettingsDialog({ open, onClose }: SettingsDialogProps) {
         <label className="settings-row">
           <span className="settings-label">フォント</span>
           <select className="settings-select" value={s.fontId} onChange={changeFont}>
-            {fontChoices.map((choice) => (
+            {offeredFontChoices(fontChoices, installedFamilies, s.fontId).map((choice) => (
               <option key={choice.id} value={choice.id}>
                 {choice.label}
               </option>

@@ -1,13 +1,19 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { FakeHost } from "../../documents/testing/fake_host";
+import { InstalledFontStore } from "../../editor/installed_font_store";
 import { SettingsStore } from "../../editor/settings_store";
+import { setHostTransport } from "../../shared/host";
 import { HelpDialog } from "./HelpDialog";
 import { NewFileDialog } from "./NewFileDialog";
 import { formatPt, SettingsDialog } from "./SettingsDialog";
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  setHostTransport(null);
+});
 
 // A focused element outside the dialog, standing in for the editor, and an
 // opener that flips the dialog like the shell does.
@@ -126,6 +132,7 @@ describe("NewFileDialog", () => {
 describe("SettingsDialog controls", () => {
   beforeEach(() => {
     SettingsStore.setState({ bodyFontPt: 11, fontId: "default", showMarkdownMarks: false, highlightActiveLine: true });
+    InstalledFontStore.setState({ families: null });
     document.documentElement.removeAttribute("style");
   });
 
@@ -144,7 +151,7 @@ describe("SettingsDialog controls", () => {
     expect((screen.getByRole("combobox") as HTMLSelectElement).value).toBe("meiryo");
     const options = Array.from(screen.getAllByRole("option")).map((o) => o.textContent);
     expect(options[0]).toBe("既定（凛・游ゴシック系）");
-    expect(options).toHaveLength(7);
+    expect(options).toHaveLength(8);
     const [marks, caret] = screen.getAllByRole("checkbox") as HTMLInputElement[];
     expect([marks.checked, caret.checked]).toEqual([true, false]);
   });
@@ -158,9 +165,24 @@ describe("SettingsDialog controls", () => {
 
     fireEvent.change(screen.getByRole("combobox"), { target: { value: "meiryo" } });
     expect(SettingsStore.getState().fontId).toBe("meiryo");
-    expect(document.documentElement.style.getPropertyValue("--jp")).toBe('Meiryo,"メイリオ",sans-serif');
+    expect(document.documentElement.style.getPropertyValue("--jp")).toContain('"Meiryo"');
     // The font change keeps the size just chosen.
     expect(document.documentElement.style.getPropertyValue("--fs-body")).toBe("24px");
+  });
+
+  it("offers the choices whose faces the host finds installed, and keeps the stored one marked", async () => {
+    const host = new FakeHost().install();
+    host.installedFonts = new Set(["Noto Serif CJK JP"]);
+    SettingsStore.setState({ fontId: "hiragino" });
+    render(<SettingsDialog open onClose={() => {}} />);
+    await waitFor(() => expect(screen.getAllByRole("option")).toHaveLength(3));
+    const options = (screen.getAllByRole("option") as HTMLOptionElement[]).map((o) => [o.value, o.textContent]);
+    expect(options).toEqual([
+      ["default", "既定（凛・游ゴシック系）"],
+      ["hiragino", "ヒラギノ角ゴ（未インストール）"],
+      ["mincho", "明朝体"],
+    ]);
+    expect(host.callsOf("list_installed_fonts")).toHaveLength(1);
   });
 
   it.each([
