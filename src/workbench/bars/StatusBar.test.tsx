@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { EMPTY_DOCUMENT } from "../../documents/tabs/document_snapshot";
 import { DocumentStore } from "../../documents/tabs/document_store";
 import { StatusBar } from "./StatusBar";
-import { encodingLabel, eolLabel } from "./status_labels";
+import { encodingLabel, eolLabel, pathPieces } from "./status_labels";
 
 afterEach(() => {
   cleanup();
@@ -29,6 +29,16 @@ describe("encodingLabel and eolLabel", () => {
     ["lf", "LF"],
     ["", "LF"],
   ])("line ends %j read %s", (value, label) => expect(eolLabel(value)).toBe(label));
+});
+
+describe("pathPieces", () => {
+  const read = (text: string) => pathPieces(text).map((p) => (p.separator ? `[${p.text}]` : p.text));
+  it.each([
+    ["/n/パ.md", ["[/]", "n", "[/]", "パ.md"]],
+    ["C:\\n\\a.md", ["C:", "[\\]", "n", "[\\]", "a.md"]],
+    ["/n/a.md（ディスク上にありません）", ["[/]", "n", "[/]", "a.md（ディスク上にありません）"]],
+    ["（未保存）", ["（未保存）"]],
+  ])("cuts %j at its separators", (text, pieces) => expect(read(text)).toEqual(pieces));
 });
 
 describe("StatusBar", () => {
@@ -95,6 +105,16 @@ describe("StatusBar", () => {
     DocumentStore.setState(doc);
     render(<StatusBar />);
     expect(read()).toEqual(expected);
+  });
+
+  it("gives a path's separators spans of their own, the text staying the path", () => {
+    // A file opened through `gio open`: at the bar's size the slash before
+    // パ read as two slashes until the separators got room.
+    const path = "/home/u/notes/パッケージ確認.md";
+    DocumentStore.setState({ path });
+    render(<StatusBar />);
+    const separators = items()[0].querySelectorAll(".statusbar-path-sep");
+    expect([items()[0].textContent, separators.length]).toEqual([path, 4]);
   });
 
   it("hides the separator from assistive technology and follows the store", () => {

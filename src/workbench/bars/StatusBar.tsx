@@ -4,7 +4,7 @@
 import { hasDocument, DocumentStore } from "../../documents/tabs/document_store";
 import { CountStore } from "../../editor/counts/count_store";
 import { useStoreFields } from "../../shared/observable_store";
-import { characterCountText, statusTexts } from "./status_labels";
+import { characterCountText, pathPieces, statusTexts } from "./status_labels";
 
 export function StatusBar() {
   const input = useStoreFields(DocumentStore, (s) => ({
@@ -22,7 +22,15 @@ export function StatusBar() {
   return (
     <div className="statusbar" role="status">
       <span className="statusbar-item" title={t.pathTitle}>
-        {t.pathText}
+        {pathPieces(t.pathText).map((piece, index) =>
+          piece.separator ? (
+            <span key={index} className="statusbar-path-sep">
+              {piece.text}
+            </span>
+          ) : (
+            piece.text
+          ),
+        )}
       </span>
       <span className="statusbar-spacer" />
       {showCounts && (

@@ -50,6 +50,21 @@ function pathText({ path, isNew, missingOnDisk }: StatusInput): string {
   return missingOnDisk ? `${path}（${MISSING_ON_DISK}）` : path;
 }
 
+// The path text cut at its separators, each separator a piece of its own,
+// so the bar can give separators room: at the bar's size a slash right
+// before a kana whose first stroke slants (ハ, パ, ノ, メ…) reads as "//".
+export interface PathPiece {
+  text: string;
+  separator: boolean;
+}
+
+export function pathPieces(text: string): PathPiece[] {
+  return text
+    .split(/([\\/])/)
+    .filter((piece) => piece !== "")
+    .map((piece) => ({ text: piece, separator: piece === "/" || piece === "\\" }));
+}
+
 export function statusTexts(input: StatusInput): StatusTexts {
   const { path, hasDocument, encoding, eol, replacements } = input;
   return {
