@@ -1,5 +1,6 @@
 # The two set-up commands of the README: `make run` and `make test`.
-# Both install what is missing first (scripts/setup.sh).
+# Both install what is missing first (scripts/setup.sh): `make run` what
+# building and running need, `make test` the test tools besides.
 
 BUILD := build
 FILE ?=
@@ -16,14 +17,28 @@ DEB_DIR ?= $(HOST_DIR)/packages
 INSTALL_TOOLS := librsvg2-bin desktop-file-utils
 PACKAGE_TOOLS := $(INSTALL_TOOLS) dpkg-dev appstream lintian xdg-utils libglib2.0-bin dbus-bin
 
-.PHONY: run test setup page host host-sanitized unit-host unit-page e2e bench \
+# The page is built again only when something it is built from changed:
+# its sources (tests and benchmarks aside), the npm packages (the lock file),
+# the build configuration, or the version in CMakeLists.txt.
+PAGE_OUTPUT := $(BUILD)/page/index.html
+PAGE_INPUTS := $(shell find src/assets src/shared src/editor src/documents src/workbench -type f \
+	! -name '*.test.ts' ! -name '*.test.tsx' ! -name '*.bench.ts') \
+	package.json package-lock.json vite.config.ts tsconfig.json tools/project_version.ts CMakeLists.txt
+
+.PHONY: run test setup test-setup page host host-sanitized unit-host unit-page e2e bench \
 	install-setup package-setup install uninstall deb package-test
 
 setup:
 	@scripts/setup.sh
 
-page: setup
-	npm run build
+test-setup: setup
+	@scripts/setup.sh --tests
+
+page: $(PAGE_OUTPUT)
+
+# Setting up first, but a set-up alone does not make the page out of date.
+$(PAGE_OUTPUT): $(PAGE_INPUTS) | setup
+	npx vite build --outDir $(abspath $(BUILD))/page
 
 # Only the program: the unit tests are built sanitized in their own tree.
 host: page
@@ -43,12 +58,12 @@ unit-host: host-sanitized
 unit-page: setup
 	npm run typecheck && npx vitest run
 
-e2e: host
+e2e: test-setup host
 	scripts/e2e.sh
 
 test: unit-host unit-page e2e package-test
 
-bench: host
+bench: test-setup host
 	cmake --build $(BUILD)/host -j $(JOBS)
 	scripts/bench.sh
 
@@ -75,5 +90,5 @@ deb: package-setup host
 	cpack --config $(HOST_DIR)/CPackConfig.cmake -B $(abspath $(DEB_DIR))
 
 # The package and the installed files checked, the packaged copy run.
-package-test: deb
+package-test: test-setup deb
 	@HOST_DIR=$(HOST_DIR) DEB_DIR=$(DEB_DIR) scripts/package_test.sh
