@@ -1,7 +1,9 @@
 #include "host/command_router.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "host/argument_refusal.h"
@@ -9,6 +11,7 @@
 #include "host/file_stamp.h"
 #include "host/file_system.h"
 #include "host/host_commands.h"
+#include "host/installed_fonts.h"
 #include "host/json_text.h"
 #include "host/pasted_image.h"
 #include "host/save_file.h"
@@ -29,6 +32,7 @@ constexpr std::string_view kWriteState = "write_state";
 constexpr std::string_view kRemoveState = "remove_state";
 constexpr std::string_view kListState = "list_state";
 constexpr std::string_view kSavePastedImage = "save_pasted_image";
+constexpr std::string_view kListInstalledFonts = "list_installed_fonts";
 
 bool is_state_command(std::string_view command) {
   return command == kReadState || command == kWriteState || command == kRemoveState || command == kListState;
@@ -55,6 +59,22 @@ const std::string* string_argument(const nlohmann::json& record, std::string_vie
   }
   refusal = argument_refusal(command, key, problem);
   return nullptr;
+}
+
+// The list-of-strings argument `key`, or a refusal text in `refusal`.
+std::optional<std::vector<std::string>> string_list_argument(const nlohmann::json& record, std::string_view command,
+                                                             const char* key, std::string& refusal) {
+  const auto found = record.find(key);
+  if (found == record.end()) {
+    refusal = argument_refusal(command, key, "missing required key");
+    return std::nullopt;
+  }
+  const auto is_string = [](const nlohmann::json& item) { return item.is_string(); };
+  if (!found->is_array() || !std::all_of(found->begin(), found->end(), is_string)) {
+    refusal = argument_refusal(command, key, "expected a list of strings");
+    return std::nullopt;
+  }
+  return found->get<std::vector<std::string>>();
 }
 
 // Every way a command can fail becomes an error text: a command never
@@ -146,6 +166,14 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
     auto saved = save_pasted_image(*file_system_, {*document, *png, pasted_image_stem(std::chrono::system_clock::now())});
     if (!saved.ok()) return failure(saved.error().text());
     return CommandResult("{\"relativePath\":" + json_string(saved.value()) + "}");
+  }
+
+  if (command == kListInstalledFonts) {
+    const auto families = string_list_argument(args, command, "families", refusal);
+    if (!families) return failure(refusal);
+    auto installed = installed_font_families(*families);
+    if (!installed.ok()) return failure(installed.error());
+    return CommandResult(nlohmann::json(installed.value()).dump());
   }
 
   if (command == kWriteFile) {

@@ -64,6 +64,11 @@ TEST_F(CommandRouterTest, RefusesBeforeAnyCommandRuns) {
        "invalid args `pngBase64` for command `save_pasted_image`: missing required key"},
       {"save_pasted_image", args({{"pngBase64", ""}}),
        "invalid args `documentPath` for command `save_pasted_image`: missing required key"},
+      {"list_installed_fonts", "{}", "invalid args `families` for command `list_installed_fonts`: missing required key"},
+      {"list_installed_fonts", args({{"families", "Noto Sans CJK JP"}}),
+       "invalid args `families` for command `list_installed_fonts`: expected a list of strings"},
+      {"list_installed_fonts", args({{"families", {"Noto Sans CJK JP", 3}}}),
+       "invalid args `families` for command `list_installed_fonts`: expected a list of strings"},
   };
   for (const auto& c : cases) {
     const CommandResult result = router().dispatch(c.command, c.args_json);
@@ -129,6 +134,14 @@ TEST_F(CommandRouterTest, SavePastedImageAnswersTheAddressBesideTheDocument) {
       router().dispatch("save_pasted_image", args({{"documentPath", document}, {"pngBase64", "R0lGODlh"}}));
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "io error: pasted picture is not a PNG file");
+}
+
+TEST_F(CommandRouterTest, ListInstalledFontsAnswersTheInstalledFamiliesAsAList) {
+  const CommandResult fonts =
+      router().dispatch("list_installed_fonts", args({{"families", {"Velora Made-Up Mincho", "Noto Sans CJK JP"}}}));
+  ASSERT_TRUE(fonts.ok()) << fonts.error();
+  EXPECT_EQ(fonts.value(), R"(["Noto Sans CJK JP"])");
+  EXPECT_EQ(router().dispatch("list_installed_fonts", args({{"families", nlohmann::json::array()}})).value(), "[]");
 }
 
 TEST_F(CommandRouterTest, StartupPathIgnoresItsArgumentsAndAnswersOnce) {

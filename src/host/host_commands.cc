@@ -20,6 +20,8 @@ constexpr HostCommand kHostCommands[] = {
     {"list_state", CallOrder::kFree},
     // Each paste claims its own file name exclusively.
     {"save_pasted_image", CallOrder::kFree},
+    // Only reads the font catalogue.
+    {"list_installed_fonts", CallOrder::kFree},
 };
 
 }  // namespace
