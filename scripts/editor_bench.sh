@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The editor benchmark in the real program under a private X server: the
-# hybrid editor against a bare Markdown editor at 1 MB and 10 MB. Prints
-# figures and ratios; asserts nothing.
+# whole application and the hybrid editor against a bare Markdown editor at
+# 1, 3 and 10 MB. Prints figures and ratios; asserts nothing.
 #
-# It runs in its own build of the program, in build/editor-bench: the page
+# It runs in its own build of the program, in build/editor-bench (or the
+# folder BENCH_BUILD_DIR names, relative to the project): the page
 # built with the benchmark's entry (`vite build --mode bench`, which adds the
 # editor builders the measurements call) compiled into a copy of the
 # program. The shipped page never carries them. The first run compiles the
@@ -11,8 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-out=build/editor-bench
-npx vite build --mode bench --logLevel warn
+# The per-key figures alone: scripts/editor_bench.sh -t "per key"; fewer
+# sizes, runs or keys: BENCH_SIZES_MB=1,10 BENCH_RUNS=1 BENCH_KEYSTROKES=60.
+out=${BENCH_BUILD_DIR:-build/editor-bench}
+npx vite build --mode bench --logLevel warn --outDir "$PWD/$out/page"
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DVELORA_PAGE_DIR="$PWD/$out/page" \
   -DVELORA_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$out/host" -j "${JOBS:-2}" --target velora-md

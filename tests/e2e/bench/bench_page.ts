@@ -1,63 +1,72 @@
 // Scripts the editor benchmark runs inside the real web view. Plain
 // JavaScript texts: they run in the page, not in the test process.
 
-// Builds a document of about `bytes` UTF-8 bytes into window.__benchDoc:
-// Japanese and English paragraphs with headings, emphasis, lists, tasks,
-// quotes, code blocks, images and one table in every block of ~30 lines.
+// A document of about `bytes` UTF-8 bytes: Japanese and English paragraphs
+// with headings, emphasis, lists, tasks, quotes, code blocks, images and one
+// table in every block of ~30 lines. Runs in the test process (to write the
+// file the application opens) and, through GENERATE_DOCUMENT, in the page.
+export function generateDocument(bytes: number): { text: string; bytes: number; lines: number } {
+  const block = (n: number) =>
+    [
+      "## 節 " + n + " の見出し",
+      "",
+      "これは**性能計測**用の本文です。日本語と *English* が混ざった段落で、`コード` や [リンク](https://example.com/" + n + ") も含みます。",
+      "The quick brown fox jumps over the lazy dog, with **strong text**, *emphasis* and ~~strike~~ in block " + n + ".",
+      "",
+      "- 箇条書きの項目 " + n,
+      "- 二つ目の項目",
+      "  - 入れ子の項目",
+      "- [ ] 未完了のタスク",
+      "- [x] 完了したタスク",
+      "",
+      "1. 番号付きの項目",
+      "2. もう一つの項目",
+      "",
+      "> 引用ブロックの一行目です。",
+      "> 二行目は English で続きます。",
+      "",
+      "```ts",
+      "const value = " + n + ";",
+      "console.log(value);",
+      "```",
+      "",
+      "| 名前 | 値 | 備考 |",
+      "| --- | --- | --- |",
+      "| りんご | " + n + " | 赤い果物 |",
+      "| banana | 2 | yellow |",
+      "",
+      "![図 " + n + "](/sample.svg)",
+      "",
+      "### 小節 " + n,
+      "",
+    ].join("\n") + "\n";
+  const encoder = new TextEncoder();
+  const parts: string[] = [];
+  let size = 0;
+  for (let n = 1; size < bytes; n++) {
+    const text = block(n);
+    parts.push(text);
+    size += encoder.encode(text).length;
+  }
+  const text = parts.join("");
+  return { text, bytes: size, lines: text.split("\n").length - 1 };
+}
+
+// The same document built in the page, into window.__benchDoc.
 export const GENERATE_DOCUMENT = `
 const [bytes, done] = arguments;
-const block = (n) => [
-  "## 節 " + n + " の見出し",
-  "",
-  "これは**性能計測**用の本文です。日本語と *English* が混ざった段落で、\`コード\` や [リンク](https://example.com/" + n + ") も含みます。",
-  "The quick brown fox jumps over the lazy dog, with **strong text**, *emphasis* and ~~strike~~ in block " + n + ".",
-  "",
-  "- 箇条書きの項目 " + n,
-  "- 二つ目の項目",
-  "  - 入れ子の項目",
-  "- [ ] 未完了のタスク",
-  "- [x] 完了したタスク",
-  "",
-  "1. 番号付きの項目",
-  "2. もう一つの項目",
-  "",
-  "> 引用ブロックの一行目です。",
-  "> 二行目は English で続きます。",
-  "",
-  "\`\`\`ts",
-  "const value = " + n + ";",
-  "console.log(value);",
-  "\`\`\`",
-  "",
-  "| 名前 | 値 | 備考 |",
-  "| --- | --- | --- |",
-  "| りんご | " + n + " | 赤い果物 |",
-  "| banana | 2 | yellow |",
-  "",
-  "![図 " + n + "](/sample.svg)",
-  "",
-  "### 小節 " + n,
-  "",
-].join("\\n") + "\\n";
-const encoder = new TextEncoder();
-const parts = [];
-let size = 0;
-for (let n = 1; size < bytes; n++) {
-  const text = block(n);
-  parts.push(text);
-  size += encoder.encode(text).length;
-}
-window.__benchDoc = parts.join("");
-done({ bytes: size, lines: window.__benchDoc.split("\\n").length - 1, chars: window.__benchDoc.length });`;
+const { text, ...info } = (${generateDocument.toString()})(bytes);
+window.__benchDoc = text;
+done({ ...info, chars: text.length });`;
 
 // Opens window.__benchDoc in one of the editors and reports the time from
 // building the state to the first painted frame:
-// - "full": the program's own editor view, with a state from createEditorState;
-// - "full+onChange": the same state with a change listener taking the whole
-//   text, as the application shell's is, in a view laid over the first;
+// - "full": the program's own editor view, with a state from
+//   createEditorState and no application behind it;
 // - "bare": a plain Markdown editor in a view laid over the first.
-// The overlays have the real editor's size and no background, so every view
-// is drawn and pays for painting.
+// The overlay has the real editor's size and no background, so the view is
+// drawn and pays for painting. (The whole application, "full+onChange",
+// opens its file itself: see editor.bench.ts.)
 export const OPEN_DOCUMENT = `
 const [kind, done] = arguments;
 const nextFrame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -78,60 +87,98 @@ views[kind] = view;
 await nextFrame();
 const started = performance.now();
 const text = window.__benchDoc;
-const state =
-  kind === "bare" ? bench.createBareEditorState(text)
-  : kind === "full" ? bench.createEditorState(text)
-  : bench.createEditorState(text, (whole) => { window.__benchLastLength = whole.length; });
+const state = kind === "bare" ? bench.createBareEditorState(text) : bench.createEditorState(text);
 view.setState(state);
 await nextFrame();
 done({ openMs: performance.now() - started });`;
 
 // Types characters one by one in the middle of every open document (taking
-// turns when several are open). Before typing, each editor's syntax tree is brought to the same point (past the
-// middle), as after the user has scrolled there. For each character: the
-// editor's own work (the dispatch, which runs the state update and the view
-// update, plus the layout measure of the next frame) and the time from the
-// input to the next painted frame.
+// turns when several are open). Before typing, each editor's syntax tree is
+// brought to the same point (past the middle), as after the user has
+// scrolled there; the first `warmUp` keystrokes are typed but not kept. For
+// each kept character: the editor's work, cut into the steps the key goes
+// through, and the time from the input to the next painted frame.
+//
+// The steps, in ms: "state" builds the next editor state (every state
+// field, the parser's slice among them); "plugins" updates the view plugins
+// (decorations, counts, scheduling); "view" is the rest of the view update
+// (the drawn lines, the height map); "listeners" runs the update listeners
+// (in the application: the unsaved mark, the tab, the outline's timer);
+// "render" is what the store notifications leave for the microtasks after
+// the dispatch (the application's React updates); "measure" is the layout
+// read and write of the next frame; "outline" rebuilds the outline as its
+// timer would 200 ms after the key (a user typing slower than that pays it
+// per key). "work" is their sum.
+export const STEPS = ["state", "plugins", "view", "listeners", "render", "measure", "outline"] as const;
 export const TYPE_IN_MIDDLE = `
-const [count, done] = arguments;
+const [count, warmUp, done] = arguments;
 const nextFrame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+const bench = window.veloraBench;
+const now = () => performance.now();
 const results = {};
 for (const [kind, view] of Object.entries(window.__benchViews)) {
   const text = view.state.doc.toString();
   const at = text.indexOf("\\n\\n", text.length >> 1);
   view.dispatch({ selection: { anchor: at < 0 ? text.length : at }, scrollIntoView: true });
+  const marks = {};
+  const mark = (name) => () => { marks[name] = now(); };
+  const plugin = (name) => bench.ViewPlugin.define(() => ({ update: mark(name) }));
+  view.dispatch({ effects: bench.StateEffect.appendConfig.of([
+    bench.Prec.highest([plugin("pluginsFrom"), bench.EditorView.updateListener.of(mark("listenersFrom"))]),
+    bench.Prec.lowest([plugin("pluginsTo"), bench.EditorView.updateListener.of(mark("listenersTo"))]),
+  ]) });
   const measured = { ms: 0 };
   const ownMeasure = view.measure;
   view.measure = function (flush) {
-    const t = performance.now();
-    try { return ownMeasure.call(this, flush); } finally { measured.ms += performance.now() - t; }
+    const t = now();
+    try { return ownMeasure.call(this, flush); } finally { measured.ms += now() - t; }
   };
-  results[kind] = { view, at, measured, work: [], frame: [] };
+  const steps = {};
+  for (const step of ${JSON.stringify(STEPS)}) steps[step] = [];
+  results[kind] = { view, at, marks, measured, steps, work: [], frame: [], app: view === window.veloraEditor && kind !== "full" };
 }
 for (let i = 0; i < 5; i++) await nextFrame();
-for (const r of Object.values(results)) window.veloraBench.forceParsing(r.view, r.at + 200000, 60000);
+for (const r of Object.values(results)) bench.forceParsing(r.view, r.at + 200000, 60000);
 for (let i = 0; i < 5; i++) await nextFrame();
 await new Promise((r) => setTimeout(r, 500));
 
 const chars = "日本語の入力とtyping ";
-for (let i = 0; i < count; i++) {
+for (let i = 0; i < warmUp + count; i++) {
   const ch = chars[i % chars.length];
   for (const r of Object.values(results)) {
     const head = r.view.state.selection.main.head;
     r.measured.ms = 0;
-    const t0 = performance.now();
-    r.view.dispatch({ changes: { from: head, insert: ch }, selection: { anchor: head + ch.length }, userEvent: "input.type", scrollIntoView: true });
-    const t1 = performance.now();
+    const t0 = now();
+    const tr = r.view.state.update({ changes: { from: head, insert: ch }, selection: { anchor: head + ch.length }, userEvent: "input.type", scrollIntoView: true });
+    // A transaction builds its state when first asked for it.
+    void tr.state;
+    const t1 = now();
+    r.view.dispatch(tr);
+    const t2 = now();
+    for (let k = 0; k < 3; k++) await Promise.resolve();
+    const t3 = now();
     await nextFrame();
-    const t2 = performance.now();
-    r.work.push(t1 - t0 + r.measured.ms);
-    r.frame.push(t2 - t0);
+    const t4 = now();
+    let outline = 0;
+    if (r.app) {
+      bench.refreshOutline(r.view);
+      outline = now() - t4;
+    }
+    if (i < warmUp) continue;
+    const m = r.marks;
+    const plugins = m.pluginsTo - m.pluginsFrom;
+    const listeners = m.listenersTo - m.listenersFrom;
+    const step = { state: t1 - t0, plugins, view: t2 - t1 - plugins - listeners, listeners, render: t3 - t2, measure: r.measured.ms, outline };
+    let work = 0;
+    for (const [name, ms] of Object.entries(step)) { r.steps[name].push(ms); work += ms; }
+    r.work.push(work);
+    r.frame.push(t4 - t0);
   }
 }
 const out = {};
 for (const [kind, r] of Object.entries(results)) {
   delete r.view.measure;
-  out[kind] = { work: r.work, frame: r.frame };
+  out[kind] = { work: r.work, frame: r.frame, steps: r.steps };
 }
 done(out);`;
 
@@ -151,9 +198,10 @@ done(null);`;
 // lists every heading of window.__benchDoc once its editor state is built
 // (beside it the time the parser needs to reach the end, which the outline
 // once waited for), what one rebuild of the outline costs after a keystroke
-// in the middle, and how long after a jump into the middle the lines there
-// are styled (the parser has reached them and a heading line is drawn as
-// one), for the program's editor and for the bare one.
+// in the middle, and how long after a jump into the middle the heading
+// there is styled, for the program's editor (beside the time its parser
+// takes to reach the drawn lines, which styles once waited for) and for the
+// bare one (styled by its parser).
 export const LONG_DOCUMENT = `
 const done = arguments[0];
 const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
@@ -180,23 +228,34 @@ t = performance.now();
 bench.documentHeadings(edited);
 figures.rebuildAfterKeyMs = performance.now() - t;
 
-async function stylesAfterJump(view) {
+// A jump into the middle: how long until the jumped-to heading's line is
+// drawn as a heading (\`styledLine\`), and until the parser's tree reaches
+// the drawn lines, which is when styles came before the lines were drawn
+// from a provisional parse. Styles come at the latest with the parser.
+async function afterJump(view, styledLine) {
   const start = performance.now();
   view.dispatch({ selection: { anchor: middle }, effects: bench.EditorView.scrollIntoView(middle, { y: "center" }) });
+  let stylesMs = NaN;
   for (;;) {
     await nextFrame();
-    const tree = bench.syntaxTree(view.state);
-    const styled = view.dom.querySelector(".cm-velora-h2") !== null || (kindBare(view) && tree.length >= view.viewport.to);
-    if (tree.length >= view.viewport.to && styled) return performance.now() - start;
-    if (performance.now() - start > 60000) return NaN;
+    const now = performance.now() - start;
+    if (Number.isNaN(stylesMs) && styledLine(view)) stylesMs = now;
+    if (bench.syntaxTree(view.state).length >= view.viewport.to) return { stylesMs: Number.isNaN(stylesMs) ? now : stylesMs, parserMs: now };
+    if (now > 60000) return { stylesMs, parserMs: NaN };
   }
 }
-const kindBare = (view) => view !== window.veloraEditor;
+const headingDrawn = (view) => {
+  const { node } = view.domAtPos(middle);
+  const line = (node.nodeType === 1 ? node : node.parentElement)?.closest(".cm-line");
+  return !!line && line.classList.contains("cm-velora-h2");
+};
 
 const main = window.veloraEditor;
 main.setState(state);
 await nextFrame(); await nextFrame();
-figures.stylesAfterJumpMs = await stylesAfterJump(main);
+const jumped = await afterJump(main, headingDrawn);
+figures.stylesAfterJumpMs = jumped.stylesMs;
+figures.parserAfterJumpMs = jumped.parserMs;
 main.setState(bench.createEditorState(""));
 
 const box = document.createElement("div");
@@ -207,7 +266,7 @@ document.body.appendChild(box);
 const bare = new bench.EditorView({ state: bench.createBareEditorState(text), parent: box });
 bare.dom.style.height = "100%";
 await nextFrame(); await nextFrame();
-figures.bareStylesAfterJumpMs = await stylesAfterJump(bare);
+figures.bareStylesAfterJumpMs = (await afterJump(bare, () => false)).stylesMs;
 bare.destroy();
 box.remove();
 done(figures);`;
