@@ -1,7 +1,8 @@
 // Long documents in the real window: the outline lists every heading of a
-// 2 MB text, jumps never leave the editor blank, each tab keeps its scroll,
-// and showing or hiding markup under the caret does not move the caret's
-// line on the screen.
+// 2 MB text, styles come soon after a jump into its middle, jumps never
+// leave the editor blank, each tab keeps its scroll, and showing or hiding
+// markup under the caret or styles arriving do not move the caret's line
+// on the screen.
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
@@ -9,7 +10,7 @@ import { afterEach, describe, expect, test } from "vitest";
 import { type App, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
 import { clickTab, clickTreeFile, pressCtrl, waitForTabCount, waitUntil } from "./documents_page";
 import { inPage, scrollToText, waitForEditor } from "./editor_page";
-import { caretLineSpot, caretTo, countedDocument, lineTop, revealFixture, visibleTextLines } from "./long_documents_page";
+import { caretLineSpot, caretTo, countedDocument, jumpAndWatchStyles, lineTop, revealFixture, visibleTextLines } from "./long_documents_page";
 
 const folder = makeTempDir("velora-long-");
 afterEach(quitAll);
@@ -79,6 +80,33 @@ describe("the outline of a long document", () => {
     await waitUntil(app, `return window.veloraStores.outline.getState().items.length === ${headings + 1};`, "the added heading never appeared");
     const last = await app.driver.executeScript<string>("const items = window.veloraStores.outline.getState().items; return items[items.length - 1].text;");
     expect(last).toBe("最後に足した見出し");
+  });
+});
+
+describe("styles after a jump into the middle", () => {
+  // The parser reads a text from its start; the lines far down are drawn
+  // from a parse of the text around them until it gets there. Prints the
+  // time; only a heading never styled fails.
+  test("an outline jump in a 2 MB text: the heading is styled soon, and stays where it is", async () => {
+    const { text, headings } = countedDocument(2_000_000);
+    const app = await open(writeDoc("jump.md", text));
+    const count = "return window.veloraStores.outline.getState().items.length;";
+    await app.driver.wait(async () => (await app.driver.executeScript<number>(count)) === headings, 30_000);
+    await app.driver.manage().setTimeouts({ script: 60_000 });
+    const title = `節 ${Math.round(headings / 4)}`;
+    const seen = await jumpAndWatchStyles(app, title, 10_000);
+    await app.screenshot("long-jump-middle-styled");
+    // A time that never came arrives as null (NaN does not cross the driver).
+    const ms = (value: number | null) => (value === null ? "never" : `${value.toFixed(0)} ms`);
+    const px = (value: number | null) => (value === null ? "-" : `${value.toFixed(1)} px`);
+    console.log(
+      `styles after a jump into the middle of 2 MB: ${ms(seen.styledMs)} (first frame after ${ms(seen.firstFrameMs)}, click handled in ${ms(seen.clickMs)}); heading line at ${px(seen.firstTop)} in the first frame, ` +
+        `${px(seen.lastUnstyledTop)} last unstyled, ${px(seen.styledTop)} styled, moved at most ${px(seen.maxShiftAfterStyled)} while the parser caught up`,
+    );
+    expect(seen.styledMs).not.toBeNull();
+    expect(seen.maxShiftAfterStyled).toBeLessThanOrEqual(2);
+    if (seen.lastUnstyledTop !== null) expect(Math.abs(seen.styledTop! - seen.lastUnstyledTop)).toBeLessThanOrEqual(2);
+    expect(await visibleTextLines(app)).toBeGreaterThan(0);
   });
 });
 

@@ -127,3 +127,63 @@ export function caretTo(app: App, text: string): Promise<void> {
     text,
   );
 }
+
+export interface JumpStyles {
+  // From the click to the end of its handling (the editor's jump and the
+  // outline's redraw), and to the first frame drawn after it.
+  clickMs: number;
+  firstFrameMs: number | null;
+  // From the click on the outline entry to the first frame with the
+  // heading's line drawn as a heading (null: not within the watch).
+  styledMs: number | null;
+  // The heading line's top, from the scroller's top edge: in the first
+  // frame after the click, the last frame before it was styled (null when
+  // it never showed unstyled) and the first styled frame.
+  firstTop: number | null;
+  lastUnstyledTop: number | null;
+  styledTop: number | null;
+  // The farthest the line moved from its first styled place while the
+  // parser caught up (the rest of the watch).
+  maxShiftAfterStyled: number;
+}
+
+// Clicks the outline entry `title` (an `##` heading) and watches every frame
+// for `watchMs`: when the heading's line is first drawn as a heading, and
+// whether it moves after that.
+export function jumpAndWatchStyles(app: App, title: string, watchMs: number): Promise<JumpStyles> {
+  return inPage<JumpStyles>(
+    app,
+    `const [title, watchMs] = args;
+     const v = window.veloraEditor;
+     const entry = [...document.querySelectorAll(".outline-item")].find((e) => e.querySelector(".outline-text")?.textContent === title);
+     if (!entry) throw new Error("no outline entry " + title);
+     const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
+     const headingLine = () => {
+       const { node } = v.domAtPos(v.state.selection.main.head);
+       const line = (node.nodeType === 1 ? node : node.parentElement)?.closest(".cm-line");
+       return line && v.contentDOM.contains(line) && line.textContent.includes(title) ? line : null;
+     };
+     const topOf = (line) => line.getBoundingClientRect().top - v.scrollDOM.getBoundingClientRect().top;
+     const out = { clickMs: NaN, firstFrameMs: NaN, styledMs: NaN, firstTop: null, lastUnstyledTop: null, styledTop: null, maxShiftAfterStyled: 0 };
+     const start = performance.now();
+     entry.click();
+     out.clickMs = performance.now() - start;
+     while (performance.now() - start < watchMs) {
+       await nextFrame();
+       if (Number.isNaN(out.firstFrameMs)) out.firstFrameMs = performance.now() - start;
+       const line = headingLine();
+       if (!line) continue;
+       const top = topOf(line);
+       if (out.firstTop === null) out.firstTop = top;
+       if (out.styledTop === null) {
+         if (line.classList.contains("cm-velora-h2")) {
+           out.styledMs = performance.now() - start;
+           out.styledTop = top;
+         } else out.lastUnstyledTop = top;
+       } else out.maxShiftAfterStyled = Math.max(out.maxShiftAfterStyled, Math.abs(top - out.styledTop));
+     }
+     return out;`,
+    title,
+    watchMs,
+  );
+}
