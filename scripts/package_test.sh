@@ -7,8 +7,8 @@
 #  - the copy unpacked with `dpkg -x` starts the way a file manager starts it
 #    (`gio open` on a Markdown file, through the desktop entry), under Xvfb
 #    and a private session bus; its window appears with the WM class the
-#    desktop entry names, and a screenshot goes to
-#    build/screenshots/package-installed.png;
+#    desktop entry names, its native title names the file, and a screenshot
+#    of the window goes to build/screenshots/package-installed.png;
 #  - `make install DESTDIR=…` makes xdg-mime name our desktop entry as the
 #    application for text/markdown, and `make uninstall` removes every file
 #    it wrote.
@@ -80,9 +80,19 @@ run_unpacked_copy() {
     sleep 0.5
   done
   [ "$colours" -ge 200 ] || fail "the window stayed blank ($colours colours after 20 s)"
+  # The file gio handed over is open once the native title names it.
+  local title="" name
+  name=$(basename "$note")
+  for _ in $(seq 40); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null || true)
+    [[ "$title" == *"$name"* ]] && break
+    sleep 0.5
+  done
+  [[ "$title" == *"$name"* ]] || fail "the window's title '$title' does not name $name after 20 s"
   sleep 1 # the editor's fonts and the outline settle
   mkdir -p "$(dirname "$screenshot")"
-  import -window root "$screenshot"
+  # The window alone: the screen around it is empty without a desktop.
+  import -window "$window" "$screenshot"
   echo "screenshot: $screenshot"
 }
 
