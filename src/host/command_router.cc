@@ -10,6 +10,7 @@
 #include "host/file_commands.h"
 #include "host/file_stamp.h"
 #include "host/file_system.h"
+#include "host/frontmatter_read.h"
 #include "host/host_commands.h"
 #include "host/installed_fonts.h"
 #include "host/json_text.h"
@@ -23,6 +24,7 @@ namespace velora {
 namespace {
 
 constexpr std::string_view kReadFile = "read_file";
+constexpr std::string_view kReadFrontmatter = "read_frontmatter";
 constexpr std::string_view kWriteFile = "write_file";
 constexpr std::string_view kTakeStartupOpenPath = "take_startup_open_path";
 constexpr std::string_view kSaveFile = "save_file";
@@ -140,6 +142,14 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
     auto result = read_file(*file_system_, *path);
     if (!result.ok()) return failure(result.error().text());
     return CommandResult(read_file_result_json(result.value()));
+  }
+
+  if (command == kReadFrontmatter) {
+    const std::string* path = string_argument(args, command, "path", refusal);
+    if (path == nullptr) return failure(refusal);
+    auto block = read_frontmatter(*file_system_, *path);
+    if (!block.ok()) return failure(block.error().text());
+    return CommandResult(frontmatter_read_json(block.value()));
   }
 
   if (command == kSaveFile) {

@@ -30,7 +30,7 @@ class CommandRouterTest : public ::testing::Test {
 TEST_F(CommandRouterTest, KnowsExactlyItsCommands) {
   for (const char* name : {"read_file", "write_file", "list_workspace", "take_startup_open_path", "save_file",
                            "file_stamp", "read_state", "write_state", "remove_state", "list_state",
-                           "save_pasted_image"}) {
+                           "save_pasted_image", "read_frontmatter"}) {
     EXPECT_TRUE(is_host_command(name)) << name;
   }
   for (const char* name : {"READ_FILE", "read_file ", "", "plugin:dialog|open", "plugin:dialog|message"}) {
@@ -87,6 +87,8 @@ TEST_F(CommandRouterTest, CommandErrorsReachThePageAsPlainTexts) {
   } cases[] = {
       {"read_file", args({{"path", folder_ / "missing.md"}}), "path not found: " + folder_ / "missing.md"},
       {"read_file", args({{"path", folder_.path()}}), "io error: Is a directory (os error 21)"},
+      {"read_frontmatter", args({{"path", folder_ / "missing.md"}}), "path not found: " + folder_ / "missing.md"},
+      {"read_frontmatter", "{}", "invalid args `path` for command `read_frontmatter`: missing required key"},
       {"write_file", args({{"path", "/"}, {"content", "x"}}), "io error: destination has no parent directory"},
       {"write_file", args({{"path", ""}, {"content", "x"}}), "io error: destination has no parent directory"},
       {"list_workspace", args({{"rootPath", file}}), "io error: not a directory: " + file},
@@ -118,6 +120,18 @@ TEST_F(CommandRouterTest, WriteThenReadThenList) {
   const auto tree = nlohmann::json::parse(listed.value());
   EXPECT_EQ(tree["children"][0], nlohmann::json({{"name", "note.md"}, {"path", path}, {"kind", "file"}}));
   EXPECT_FALSE(tree["children"][0].contains("children"));
+}
+
+TEST_F(CommandRouterTest, ReadFrontmatterAnswersTheBlockOrNull) {
+  const std::string knowledge = folder_.write("k.md", "---\r\ntags: [a]\r\n---\r\nbody");
+  const CommandResult block = router().dispatch("read_frontmatter", args({{"path", knowledge}}));
+  ASSERT_TRUE(block.ok());
+  EXPECT_EQ(block.value(), R"({"frontmatter":"---\ntags: [a]\n---\n"})");
+
+  const std::string plain = folder_.write("p.md", "body");
+  const CommandResult none = router().dispatch("read_frontmatter", args({{"path", plain}}));
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(none.value(), R"({"frontmatter":null})");
 }
 
 TEST_F(CommandRouterTest, SavePastedImageAnswersTheAddressBesideTheDocument) {

@@ -83,6 +83,15 @@ ReadFileResult decode_legacy_file_text(std::string_view bytes, LegacyEncoding le
 
 }  // namespace
 
+ReadFileResult decode_short_file_text(std::string bytes) {
+  const std::string original = bytes;
+  ReadFileResult result = decode_file_text(std::move(bytes));
+  if (result.replacements > 0 && result.encoding == TextEncoding::Utf8) {
+    if (const auto legacy = detect_legacy_encoding(original)) result = decode_legacy_file_text(original, *legacy);
+  }
+  return result;
+}
+
 Result<ReadFileResult> read_file(FileSystem& fs, const std::string& path) {
   FileStatus status;
   if (fs.stat(path, &status) != 0) return HostError::not_found(path);

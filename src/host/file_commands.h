@@ -46,6 +46,12 @@ std::string read_file_result_json(const ReadFileResult& result);
 // replacements counted, line endings reduced to LF.
 ReadFileResult decode_file_text(std::string bytes);
 
+// decode_file_text, or, for bytes that are not UTF-8 but read cleanly as
+// Shift_JIS or EUC-JP, that decoding: what read_file makes of a file with
+// these bytes. Keeps a copy of the bytes while it decodes, so it is meant for
+// short texts (read_file reads a large file again instead).
+ReadFileResult decode_short_file_text(std::string bytes);
+
 // "read_file": NotFound when the path's metadata cannot be obtained; Io
 // "not a regular file: " + path for a FIFO, device or socket (refused at
 // once, never waited on); Io with the system text when the file cannot be

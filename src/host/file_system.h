@@ -68,6 +68,8 @@ class FileSystem {
   virtual int status(FileHandle handle, FileStatus* status) = 0;
   // Everything from the current position to the end.
   virtual int read_to_end(FileHandle handle, std::string* bytes) = 0;
+  // At most `limit` bytes from the current position; fewer only at the end.
+  virtual int read_up_to(FileHandle handle, std::size_t limit, std::string* bytes) = 0;
 
   // Opens `path` for writing, creating it or truncating it; never follows a
   // link at `path` (O_NOFOLLOW) and is not inherited by child processes.
@@ -116,6 +118,7 @@ class SystemFileSystem : public FileSystem {
   int open_for_read(const std::string& path, FileHandle* handle) override;
   int status(FileHandle handle, FileStatus* status) override;
   int read_to_end(FileHandle handle, std::string* bytes) override;
+  int read_up_to(FileHandle handle, std::size_t limit, std::string* bytes) override;
   int open_for_write(const std::string& path, FileHandle* handle) override;
   int create_new(const std::string& path, FileHandle* handle) override;
   int open_for_overwrite(const std::string& path, FileHandle* handle) override;

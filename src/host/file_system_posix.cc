@@ -187,6 +187,22 @@ int SystemFileSystem::status(FileHandle handle, FileStatus* status) {
 
 int SystemFileSystem::read_to_end(FileHandle handle, std::string* bytes) { return read_all(handle, bytes); }
 
+int SystemFileSystem::read_up_to(FileHandle handle, std::size_t limit, std::string* bytes) {
+  bytes->resize(limit);
+  std::size_t length = 0;
+  while (length < limit) {
+    const ssize_t got = ::read(handle, bytes->data() + length, limit - length);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) break;
+    length += static_cast<std::size_t>(got);
+  }
+  bytes->resize(length);
+  return 0;
+}
+
 int SystemFileSystem::open_for_write(const std::string& path, FileHandle* handle) {
   if (has_nul(path)) return EINVAL;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);

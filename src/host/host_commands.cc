@@ -9,6 +9,7 @@ namespace {
 // A reading call is ordered too: a read that came after a save must see it.
 constexpr HostCommand kHostCommands[] = {
     {"read_file", CallOrder::kPerPath},
+    {"read_frontmatter", CallOrder::kPerPath},
     {"write_file", CallOrder::kPerPath},
     {"save_file", CallOrder::kPerPath},
     {"file_stamp", CallOrder::kFree},

@@ -3,6 +3,8 @@
 // soon as it is opened.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "host/file_system.h"
@@ -19,5 +21,9 @@ HostError not_a_regular_file(const std::string& path);
 // limit. A folder is refused with the system's "Is a directory" text, any
 // other kind with not_a_regular_file; a failing step with its system text.
 Result<std::string> read_whole_regular_file(FileSystem& fs, const std::string& path);
+
+// The same checks, reading only the first `limit` bytes (fewer when the file
+// is shorter).
+Result<std::string> read_regular_file_prefix(FileSystem& fs, const std::string& path, std::size_t limit);
 
 }  // namespace velora

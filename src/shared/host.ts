@@ -22,6 +22,13 @@ export interface ReadFileResult {
   stamp?: FileStamp;
 }
 
+// read_frontmatter's answer: the file's start, decoded as read_file decodes
+// it, up to and including the frontmatter block's closing line; null when the
+// file opens no block or the block does not close within the first 64 KB.
+export interface FrontmatterReadResult {
+  frontmatter: string | null;
+}
+
 // save_file's answers: written, refused because the file is no longer what
 // the page last read or wrote, or refused because the text holds a character
 // the chosen encoding cannot represent (at this UTF-16 index of `content`).

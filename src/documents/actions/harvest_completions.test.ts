@@ -6,7 +6,7 @@ import { DocumentStore } from "../tabs/document_store";
 import { installFakeHost, type FakeHost } from "../testing/fake_host";
 import { resetStores } from "../testing/reset_stores";
 import { CompletionStore } from "./completion_store";
-import { collectSiblingFiles, COMPLETION_SCAN_LIMIT, harvestCompletions } from "./harvest_completions";
+import { collectSiblingFiles, COMPLETION_SCAN_LIMIT, completionsFromTexts, harvestCompletions } from "./harvest_completions";
 import { newKnowledgeDocument, newPlainDocument } from "./new_documents";
 import { loadWorkspace } from "./workspace_actions";
 
@@ -56,7 +56,8 @@ describe("harvestCompletions", () => {
       .addFile("/n/sub/c.md", knowledgeText("C", "[]", "[]"));
     await loadWorkspace("/n");
     await harvestCompletions("/n/self.md");
-    expect(host.callsOf("read_file").map((a) => a.path)).toEqual(["/n/a.md", "/n/b.md"]);
+    expect(host.callsOf("read_frontmatter").map((a) => a.path)).toEqual(["/n/a.md", "/n/b.md"]);
+    expect(host.callsOf("read_file")).toEqual([]);
     expect(lists().categories).toEqual(["A", "B"]);
   });
 
@@ -116,7 +117,7 @@ describe("harvestCompletions", () => {
     await loadWorkspace("/n");
     await harvestCompletions(name(0));
     expect(warn.mock.calls).toEqual([["補完候補：同階層 .md が 301 件。先頭 300 件のみ走査します。"]]);
-    const read = host.callsOf("read_file").map((a) => a.path);
+    const read = host.callsOf("read_frontmatter").map((a) => a.path);
     expect(read).toHaveLength(300);
     expect(read[0]).toBe(name(1));
     expect(read[299]).toBe(name(300));
@@ -128,6 +129,40 @@ describe("harvestCompletions", () => {
     await loadWorkspace("/n");
     await harvestCompletions(null);
     expect(warn).not.toHaveBeenCalled();
+  });
+});
+
+describe("harvesting from the frontmatter blocks alone", () => {
+  // Every way a file's start can look: the suggestions must be the ones the
+  // whole texts give.
+  const fixture: Record<string, string> = {
+    "/n/lf.md": knowledgeText("lf", "[p1]", "[t1]") + "body\n---\nmore\n",
+    "/n/crlf.md": knowledgeText("crlf", "[p2]", "[t2, t1]").replace(/\n/g, "\r\n") + "body\r\n",
+    "/n/bom.md": "\uFEFF" + knowledgeText("bom", "[]", "[t3]"),
+    "/n/body-dashes.md": "# no block\n---\n" + knowledgeText("not-a-block", "[]", "[]"),
+    "/n/unterminated.md": "---\nid: x\ncategory: open\n",
+    "/n/generic.md": "---\ntitle: generic\ntags: [g]\n---\n",
+    "/n/bad-yaml.md": "---\n: [\n---\n",
+    "/n/empty.md": "",
+  };
+
+  it("gives the suggestions the whole texts give", async () => {
+    for (const [path, text] of Object.entries(fixture)) host.addFile(path, text);
+    await loadWorkspace("/n");
+    await harvestCompletions(null);
+    const wholeTexts = Object.keys(fixture)
+      .sort()
+      .map((path) => host.files.get(path)!.replace(/^\uFEFF/, "").replace(/\r\n?/g, "\n"));
+    expect(lists()).toEqual(completionsFromTexts(wholeTexts));
+    expect(lists()).toEqual({ categories: ["bom", "crlf", "lf"], products: ["p1", "p2"], tags: ["t1", "t2", "t3"] });
+  });
+
+  it("skips a block that does not close within the first 64 KB", async () => {
+    const long = knowledgeText("long", "[]", `[${"x".repeat(70 * 1024)}]`);
+    host.addFile("/n/long.md", long).addFile("/n/short.md", knowledgeText("short", "[]", "[]"));
+    await loadWorkspace("/n");
+    await harvestCompletions(null);
+    expect(lists().categories).toEqual(["short"]);
   });
 });
 

@@ -1,7 +1,7 @@
 // Fills the frontmatter form's suggestion lists from the knowledge documents
 // in one folder of the workspace. Runs in the background after a file opens;
 // when two runs overlap, the one finishing last sets the lists.
-import { invoke, type ReadFileResult, type WorkspaceNode } from "../../shared/host";
+import { invoke, type FrontmatterReadResult, type WorkspaceNode } from "../../shared/host";
 import { dirName } from "../../shared/paths";
 import { LayoutStore } from "../../workbench/layout_store";
 import { splitFrontmatter } from "../frontmatter/frontmatter";
@@ -34,18 +34,14 @@ function uniqueSorted(values: string[]): string[] {
   return [...new Set(values)].sort();
 }
 
-async function readCompletions(paths: string[]): Promise<CompletionLists> {
+// The lists the knowledge documents among these texts offer. Each text is a
+// document's start; only its frontmatter block is looked at.
+export function completionsFromTexts(texts: readonly string[]): CompletionLists {
   const categories: string[] = [];
   const products: string[] = [];
   const tags: string[] = [];
-  for (const path of paths) {
-    let content: string;
-    try {
-      ({ content } = await invoke<ReadFileResult>("read_file", { path }));
-    } catch {
-      continue; // An unreadable sibling only means fewer suggestions.
-    }
-    const { frontmatter } = splitFrontmatter(content);
+  for (const text of texts) {
+    const { frontmatter } = splitFrontmatter(text);
     if (frontmatter?.kind !== "knowledge-md") continue;
     // trim() strips exactly the white space the frontmatter writer knows;
     // the category is kept as written, so " a" and "a" stay two suggestions.
@@ -54,6 +50,21 @@ async function readCompletions(paths: string[]): Promise<CompletionLists> {
     tags.push(...frontmatter.tags);
   }
   return { categories: uniqueSorted(categories), products: uniqueSorted(products), tags: uniqueSorted(tags) };
+}
+
+// Only each file's frontmatter block is read: a large sibling costs no more
+// than a small one.
+async function readFrontmatterBlocks(paths: string[]): Promise<string[]> {
+  const blocks: string[] = [];
+  for (const path of paths) {
+    try {
+      const { frontmatter } = await invoke<FrontmatterReadResult>("read_frontmatter", { path });
+      if (frontmatter !== null) blocks.push(frontmatter);
+    } catch {
+      // An unreadable sibling only means fewer suggestions.
+    }
+  }
+  return blocks;
 }
 
 // With a path: that file's folder, the file itself left out. Without one (a
@@ -67,6 +78,6 @@ export async function harvestCompletions(path: string | null): Promise<void> {
   const folder = path === null ? workspace.rootPath : dirName(path);
   const siblings = collectSiblingFiles(workspace.fileTree, folder).filter((p) => p !== path);
   if (siblings.length > COMPLETION_SCAN_LIMIT) console.warn(truncationWarning(siblings.length));
-  const lists = await readCompletions(siblings.slice(0, COMPLETION_SCAN_LIMIT));
-  CompletionStore.getState().setCompletions(lists);
+  const blocks = await readFrontmatterBlocks(siblings.slice(0, COMPLETION_SCAN_LIMIT));
+  CompletionStore.getState().setCompletions(completionsFromTexts(blocks));
 }

@@ -5,6 +5,7 @@ import {
   setHostTransport,
   type FileEncoding,
   type FileStamp,
+  type FrontmatterReadResult,
   type HostArgs,
   type ReadFileResult,
   type SaveFileResult,
@@ -17,6 +18,7 @@ export interface HostCall {
 }
 
 const NO_SUCH_FILE = "io error: No such file or directory (os error 2)";
+const FRONTMATTER_READ_LIMIT = 64 * 1024;
 const STATE_NAME = /^(session\.json|recovery\/[A-Za-z0-9_-]{1,64}\.json)$/;
 
 // Characters the fake's legacy encodings cannot represent: everything
@@ -163,6 +165,8 @@ export class FakeHost {
     switch (command) {
       case "read_file":
         return this.readFile(String(args.path));
+      case "read_frontmatter":
+        return this.readFrontmatter(String(args.path));
       case "write_file":
         return this.writeFile(String(args.path), String(args.content));
       case "save_file":
@@ -252,6 +256,14 @@ export class FakeHost {
       replacements: legacy ? 0 : (text.match(/\uFFFD/g) ?? []).length,
       stamp: this.stamp(path)!,
     };
+  }
+
+  // The host's rule: the decoded start up to the first "---" line closing the
+  // block, when that line ends within the first 64 KB of the file.
+  private readFrontmatter(path: string): FrontmatterReadResult {
+    const block = /^---\n[\s\S]*?\n---\n/.exec(this.readFile(path).content)?.[0];
+    const fits = block !== undefined && new TextEncoder().encode(block).length <= FRONTMATTER_READ_LIMIT;
+    return { frontmatter: fits ? block : null };
   }
 
   private writeFile(path: string, content: string): null {

@@ -29,6 +29,9 @@ class FaultyFileSystem : public SystemFileSystem {
   int read_to_end(FileHandle handle, std::string* bytes) override {
     return failing_ == Step::Read ? error_ : SystemFileSystem::read_to_end(handle, bytes);
   }
+  int read_up_to(FileHandle handle, std::size_t limit, std::string* bytes) override {
+    return failing_ == Step::Read ? error_ : SystemFileSystem::read_up_to(handle, limit, bytes);
+  }
   int open_for_write(const std::string& path, FileHandle* handle) override {
     opened.push_back(path);
     return failing_ == Step::Open ? error_ : SystemFileSystem::open_for_write(path, handle);
