@@ -25,8 +25,17 @@ echo "== editor in the real web view"
 : >"$out/editor.txt"
 [ -x scripts/editor_bench.sh ] && scripts/editor_bench.sh | tee "$out/editor.txt"
 
+echo "== start-up and memory against the peer editor"
+# The peer is installed for this benchmark only (the program never needs it);
+# its Debian package misses the Python module it imports.
+scripts/setup.sh apostrophe python3-chardet
+: >"$out/start.txt"
+python3 scripts/start_bench.py --program build/host/velora-md | tee "$out/start.txt"
+
 echo "== ratios (figure / baseline)"
 echo "host I/O:"
 grep '^ratio ' "$out/host.txt" | sed 's/^ratio /  /' || echo "  (none printed)"
 echo "editor per key (hybrid / bare: open, work median, work p95, frame median, frame p95):"
 grep -E 'editor benchmark:|/bare ' "$out/editor.txt" || echo "  (none printed)"
+echo "start-up (program / peer) and memory:"
+grep -E '^(ratio start|memory:)' "$out/start.txt" | sed 's/^/  /' || echo "  (none printed)"

@@ -13,6 +13,7 @@
 #include "host/command_router.h"
 #include "host/developer_log.h"
 #include "host/platform_shell.h"
+#include "host/start_marks.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  velora::mark_start("main");
   try {
     return run(argc, argv);
   } catch (const std::exception& failure) {

@@ -43,4 +43,9 @@ struct MainWindowConfig {
 
 inline constexpr MainWindowConfig kMainWindow{};
 
+// What the window shows until the page paints: the page's own background
+// (the light palette's --bg-primary; the colour theme is not stored, so every
+// start opens light). A start never shows a grey or black window.
+inline constexpr std::string_view kStartBackground = "#ffffff";
+
 }  // namespace velora

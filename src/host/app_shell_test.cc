@@ -33,9 +33,9 @@ struct Answer {
 class RecordingReply final : public BridgeReply {
  public:
   explicit RecordingReply(Answer& answer) : answer_(answer) {}
-  void resolve(std::string_view json) override {
+  void resolve(const std::string& json) override {
     ++answer_.calls;
-    answer_.resolved_json = std::string(json);
+    answer_.resolved_json = json;
   }
   void reject(std::string_view text) override {
     ++answer_.calls;

@@ -2,6 +2,7 @@
 // its web view's reply object; exactly one of the two calls answers it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velora {
@@ -10,8 +11,10 @@ class BridgeReply {
  public:
   virtual ~BridgeReply() = default;
 
-  // Resolves the page's promise with the value of this JSON text.
-  virtual void resolve(std::string_view json) = 0;
+  // Resolves the page's promise with the value of this JSON text. Taken as a
+  // string, not a view, so a back end that needs a terminated text (a file's
+  // whole content, for a read) uses it as it is instead of copying it.
+  virtual void resolve(const std::string& json) = 0;
   // Rejects the page's promise; the page receives `text` as a plain string.
   virtual void reject(std::string_view text) = 0;
 };

@@ -12,12 +12,17 @@
 #include "host/file_system.h"
 #include "host/gtk/gobject_owner.h"
 #include "host/local_image_route.h"
+#include "host/predecoded_assets.h"
+#include "host/start_marks.h"
 
 namespace velora {
 namespace {
 
 struct AssetServer {
+  explicit AssetServer(std::span<const CompressedAsset> assets) : table(assets), predecoded(assets) {}
   std::span<const CompressedAsset> table;
+  // Decoded while the web process starts; the first requests take from it.
+  PredecodedAssets predecoded;
 };
 
 // Hands `body` to the response without another copy; GLib frees it with the
@@ -73,7 +78,7 @@ void serve_local_image(WebKitURISchemeRequest* request, const std::string& path)
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* server = static_cast<const AssetServer*>(data);
+  auto* server = static_cast<AssetServer*>(data);
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   const std::string path = raw_path != nullptr ? raw_path : "";
   const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -89,19 +94,21 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     respond(request, 404, "Not Found", "text/plain; charset=utf-8", "not found: " + path);
     return;
   }
-  DecodedAsset decoded = decompress_asset(*asset);
+  std::optional<DecodedAsset> ahead = server->predecoded.take(*asset);
+  DecodedAsset decoded = ahead ? std::move(*ahead) : decompress_asset(*asset);
   if (!decoded.ok()) {
     write_log_line("host", decoded.error());
     respond(request, 500, "Internal Server Error", "text/plain; charset=utf-8", decoded.error());
     return;
   }
   respond(request, 200, "OK", asset->content_type, std::move(decoded.value()));
+  mark_start("served " + path);
 }
 
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* context, std::span<const CompressedAsset> table) {
-  auto server = std::make_unique<AssetServer>(AssetServer{table});
+  auto server = std::make_unique<AssetServer>(table);
   webkit_web_context_register_uri_scheme(context, std::string(kAppScheme).c_str(), serve, server.release(),
                                          [](gpointer data) { std::unique_ptr<AssetServer>(static_cast<AssetServer*>(data)); });
 }

@@ -12,6 +12,7 @@
 #include "host/startup_path.h"
 
 namespace velora {
+#include "host/start_marks.h"
 
 GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application,
                          std::vector<std::string> held_paths)
@@ -46,7 +47,9 @@ GtkAppShell::~GtkAppShell() {
 }
 
 std::string GtkAppShell::run_impl() {
-  window_.show_page(std::string(kStartUri).c_str());
+  mark_start("shell built");
+  window_.show();
+  mark_start("window shown");
   running_ = true;
   gtk_main();
   running_ = false;
@@ -95,3 +98,5 @@ Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(Comma
 }
 
 }  // namespace velora
+  mark_start("GTK started");
+  mark_start("no running instance");

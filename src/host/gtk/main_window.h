@@ -1,5 +1,5 @@
 // The program's one window ("main") and the web view filling it, built from
-// the fixed window configuration.
+// the fixed window configuration; the view starts loading the page at once.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -24,15 +24,18 @@ class MainWindow {
   GtkWindow* window() const { return window_.get(); }
   WebKitWebView* view() const { return view_.get(); }
 
-  void show_page(const char* uri);
+  // The view has been loading the page since it was built.
+  void show();
 
  private:
   static void on_destroy(GtkWidget*, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer);
 
   GObjectOwner<GtkWindow> window_;
   GObjectOwner<WebKitWebView> view_;
   bool destroyed_ = false;
   SignalConnection destroy_;
+  SignalConnection load_changed_;  // start-up timing marks only
 };
 
 }  // namespace velora

@@ -15,10 +15,9 @@ WebKitBridgeReply::~WebKitBridgeReply() {
   g_object_unref(context_);
 }
 
-void WebKitBridgeReply::resolve(std::string_view json) {
+void WebKitBridgeReply::resolve(const std::string& json) {
   if (answered_) return;
-  const std::string text(json);
-  GObjectOwner<JSCValue> value(jsc_value_new_from_json(context_, text.c_str()));
+  GObjectOwner<JSCValue> value(jsc_value_new_from_json(context_, json.c_str()));
   if (value.get() == nullptr) {
     reject("the host produced an unreadable answer");
     return;

@@ -22,7 +22,7 @@ class WebKitBridgeReply final : public BridgeReply {
   WebKitBridgeReply(WebKitBridgeReply&&) = delete;
   WebKitBridgeReply& operator=(WebKitBridgeReply&&) = delete;
 
-  void resolve(std::string_view json) override;
+  void resolve(const std::string& json) override;
   void reject(std::string_view text) override;
 
  private:
