@@ -6,7 +6,7 @@ import { createObservableStore } from "../shared/observable_store";
 import { fontChoices } from "./font_choices";
 
 export interface InstalledFontState {
-  // null until the host has answered, and after it failed to.
+  // null until the host has answered; an ask that fails leaves it as it was.
   families: ReadonlySet<string> | null;
   refresh(): Promise<void>;
 }
