@@ -3,6 +3,7 @@
 #include "host/bridge_request.h"
 #include "host/command_router.h"
 #include "host/file_system.h"
+#include "host/recent_file_entry.h"
 
 #include <optional>
 
@@ -55,25 +56,32 @@ void AppShell::handle_search_message(const BridgeRequest& request, BridgeReply& 
   reply.resolve(R"({"searchId":)" + std::to_string(started.value()) + "}");
 }
 
+void AppShell::submit_host_command(BridgeRequest request, std::unique_ptr<BridgeReply> reply) {
+  if (commands_ == nullptr) {
+    reply->reject("the window is closing");
+    return;
+  }
+  // Shared only to fit in a std::function; the answer is given once.
+  std::shared_ptr<BridgeReply> answer(std::move(reply));
+  auto recent = recent_file_entry(request.command, request.args);
+  std::string command = request.command;
+  commands_->submit({std::move(request.command), std::move(request.args)},
+                    [this, answer, recent = std::move(recent), command = std::move(command)](CommandResult result) {
+                      if (!result.ok()) {
+                        answer->reject(result.error());
+                        return;
+                      }
+                      if (recent && answer_touched_file(command, result.value())) add_recent_file_impl(*recent);
+                      answer->resolve(result.value());
+                    });
+}
+
 void AppShell::handle_bridge_message(std::string_view message_json, std::unique_ptr<BridgeReply> reply) {
   BridgeRequest request = classify_bridge_message(message_json);
   switch (request.route) {
-    case BridgeRoute::kHostCommand: {
-      if (commands_ == nullptr) {
-        reply->reject("the window is closing");
-        return;
-      }
-      // Shared only to fit in a std::function; the answer is given once.
-      std::shared_ptr<BridgeReply> answer(std::move(reply));
-      commands_->submit({std::move(request.command), std::move(request.args)}, [answer](CommandResult result) {
-        if (result.ok()) {
-          answer->resolve(result.value());
-        } else {
-          answer->reject(result.error());
-        }
-      });
+    case BridgeRoute::kHostCommand:
+      submit_host_command(std::move(request), std::move(reply));
       return;
-    }
     case BridgeRoute::kOpenDialog:
     case BridgeRoute::kSaveDialog: {
       auto parsed = parse_file_dialog_options(request.args.dump());

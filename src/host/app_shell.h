@@ -13,13 +13,13 @@
 #include "host/bridge_reply.h"
 #include "host/command_dispatcher.h"
 #include "host/file_dialog_options.h"
+#include "host/bridge_request.h"
 #include "host/main_loop_poster.h"
 #include "host/workspace_search_session.h"
 
 namespace velora {
 
 class CommandRouter;
-struct BridgeRequest;
 
 enum class FileDialogKind { kOpen, kSave };
 
@@ -56,6 +56,9 @@ class AppShell {
   // Hands one workspace search record (its JSON text) to the page through
   // `window.__veloraSearchResults(record)`, on the main thread.
   virtual void deliver_search_results_impl(const std::string& record_json) = 0;
+  // Puts a file just opened or saved on the desktop's recent list, on the
+  // main thread (recent_file_entry.h says which calls count).
+  virtual void add_recent_file_impl(const std::string& path) = 0;
 
   // Waits for the commands still running and drops their pending answers;
   // stops a running workspace search; later messages are refused. A back
@@ -67,6 +70,7 @@ class AppShell {
   }
 
  private:
+  void submit_host_command(BridgeRequest request, std::unique_ptr<BridgeReply> reply);
   void handle_search_message(const BridgeRequest& request, BridgeReply& reply);
 
   std::unique_ptr<CommandDispatcher> commands_;

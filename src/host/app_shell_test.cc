@@ -60,6 +60,7 @@ class RecordingShell final : public AppShell {
   std::vector<std::unique_ptr<BridgeReply>> open_replies;
   std::vector<std::vector<std::string>> watched;
   std::vector<std::string> search_records;
+  std::vector<std::string> recent_files;
 
  protected:
   std::string run_impl() override { return {}; }
@@ -70,6 +71,7 @@ class RecordingShell final : public AppShell {
   }
   void watch_files_impl(const std::vector<std::string>& paths) override { watched.push_back(paths); }
   void deliver_search_results_impl(const std::string& record_json) override { search_records.push_back(record_json); }
+  void add_recent_file_impl(const std::string& path) override { recent_files.push_back(path); }
 };
 
 class AppShellTest : public ::testing::Test {
@@ -107,6 +109,17 @@ TEST_F(AppShellTest, HostCommandsAnswerThroughTheMainLoop) {
   EXPECT_TRUE(read.resolved_json->starts_with(R"({"content":"a\nb","encoding":"utf-8","eol":"crlf","stamp":{"size":4,)"))
       << *read.resolved_json;
   EXPECT_TRUE(shell_.dialogs.empty());
+}
+
+TEST_F(AppShellTest, OpenedAndSavedFilesJoinTheRecentListOnlyOnceDone) {
+  const std::string path = folder_ / "a.md";
+  send_and_wait(message("save_file", {{"path", path}, {"content", "x"}}));
+  send_and_wait(message("read_file", {{"path", path}}));
+  send_and_wait(message("read_file", {{"path", path}, {"addToRecent", true}}));
+  // A failed read and a save refused for a file changed on disk add nothing.
+  send_and_wait(message("read_file", {{"path", folder_ / "missing.md"}, {"addToRecent", true}}));
+  send_and_wait(message("save_file", {{"path", path}, {"content", "y"}, {"expectedStamp", nullptr}}));
+  EXPECT_EQ(shell_.recent_files, (std::vector<std::string>{path, path}));
 }
 
 TEST_F(AppShellTest, HostErrorsReachThePageAsTheirPlainText) {

@@ -63,6 +63,8 @@ ParsedDialogOptions parse(std::string_view args_json) {
   if (!read_bool(*options, "multiple", out.multiple)) return invalid("invalid dialog options: multiple");
   if (!read_string(*options, "title", out.title)) return invalid("invalid dialog options: title");
   if (!read_string(*options, "defaultPath", out.default_path)) return invalid("invalid dialog options: defaultPath");
+  if (!read_string(*options, "workspacePath", out.workspace_path)) return invalid("invalid dialog options: workspacePath");
+  if (!read_string(*options, "documentPath", out.document_path)) return invalid("invalid dialog options: documentPath");
   if (!read_filters(*options, out.filters)) return invalid("invalid dialog options: filters");
   return out;
 }

@@ -22,6 +22,9 @@ struct FileDialogOptions {
   std::string title;
   std::vector<FileFilter> filters;
   std::string default_path;  // the proposed name of a save dialog
+  // Where the user works, so the dialog can start there (dialog_start.h).
+  std::string workspace_path;
+  std::string document_path;
 };
 
 // The options, or the error text the page receives.

@@ -11,6 +11,7 @@ namespace {
 TEST(FileDialogOptionsTest, ReadsEveryFieldThePageSends) {
   const ParsedDialogOptions parsed = parse_file_dialog_options(R"({"options":{
       "directory":false,"multiple":true,"title":"ファイルを開く","defaultPath":"無題.md",
+      "workspacePath":"/home/u/notes","documentPath":"/home/u/notes/a.md",
       "filters":[{"name":"Markdown","extensions":["md","markdown"]},{"name":"すべて","extensions":["*"]}]}})");
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   const FileDialogOptions& options = parsed.value();
@@ -18,6 +19,8 @@ TEST(FileDialogOptionsTest, ReadsEveryFieldThePageSends) {
   EXPECT_TRUE(options.multiple);
   EXPECT_EQ(options.title, "ファイルを開く");
   EXPECT_EQ(options.default_path, "無題.md");
+  EXPECT_EQ(options.workspace_path, "/home/u/notes");
+  EXPECT_EQ(options.document_path, "/home/u/notes/a.md");
   ASSERT_EQ(options.filters.size(), 2u);
   EXPECT_EQ(options.filters[0].name, "Markdown");
   EXPECT_EQ(options.filters[0].extensions, (std::vector<std::string>{"md", "markdown"}));
@@ -47,6 +50,8 @@ TEST(FileDialogOptionsTest, FieldsOfTheWrongTypeRefuseTheCall) {
       {R"({"options":{"multiple":1}})", "invalid dialog options: multiple"},
       {R"({"options":{"title":5}})", "invalid dialog options: title"},
       {R"({"options":{"defaultPath":["a.md"]}})", "invalid dialog options: defaultPath"},
+      {R"({"options":{"workspacePath":1}})", "invalid dialog options: workspacePath"},
+      {R"({"options":{"documentPath":false}})", "invalid dialog options: documentPath"},
       {R"({"options":{"filters":{"name":"md"}}})", "invalid dialog options: filters"},
       {R"({"options":{"filters":["md"]}})", "invalid dialog options: filters"},
       {R"({"options":{"filters":[{"name":1,"extensions":["md"]}]}})", "invalid dialog options: filters"},

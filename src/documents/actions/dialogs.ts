@@ -1,5 +1,8 @@
 // The host's native open and save dialogs, reduced to "a path or nothing".
+// Each tells the host where the user works, so the dialog starts there.
 import { invoke } from "../../shared/host";
+import { LayoutStore } from "../../workbench/layout_store";
+import { DocumentStore } from "../tabs/document_store";
 
 const MARKDOWN_FILTERS = [{ name: "Markdown", extensions: ["md"] }];
 
@@ -9,18 +12,24 @@ function firstPath(answer: unknown): string | null {
   return typeof answer === "string" ? answer : null;
 }
 
+function workPlace(): { workspacePath?: string; documentPath?: string } {
+  const workspacePath = LayoutStore.getState().workspace?.rootPath;
+  const documentPath = DocumentStore.getState().path ?? undefined;
+  return { workspacePath, documentPath };
+}
+
 export async function pickFolder(): Promise<string | null> {
-  const options = { directory: true, multiple: false, title: "フォルダを開く" };
+  const options = { directory: true, multiple: false, title: "フォルダを開く", ...workPlace() };
   return firstPath(await invoke("plugin:dialog|open", { options }));
 }
 
 export async function pickMarkdownFile(): Promise<string | null> {
-  const options = { multiple: false, title: "ファイルを開く", filters: MARKDOWN_FILTERS };
+  const options = { multiple: false, title: "ファイルを開く", filters: MARKDOWN_FILTERS, ...workPlace() };
   return firstPath(await invoke("plugin:dialog|open", { options }));
 }
 
 export async function pickSavePath(defaultPath: string): Promise<string | null> {
-  const options = { defaultPath, filters: MARKDOWN_FILTERS, title: "名前を付けて保存" };
+  const options = { defaultPath, filters: MARKDOWN_FILTERS, title: "名前を付けて保存", ...workPlace() };
   const answer = await invoke("plugin:dialog|save", { options });
   return typeof answer === "string" ? answer : null;
 }

@@ -46,6 +46,26 @@ describe("the open dialogs", () => {
   });
 });
 
+describe("the dialogs tell the host where the user works", () => {
+  it("the workspace and the shown document, once there are any", async () => {
+    await openPath("/notes/sub/b.md", editor.ref);
+    await openFolder(); // cancelled: the workspace stays /notes/sub
+    LayoutStore.getState().setWorkspace({ ...workspace()!, rootPath: "/notes" });
+    await pickMarkdownFile();
+    expect(host.callsOf("plugin:dialog|open").map((c) => c.options)).toEqual([
+      expect.objectContaining({ directory: true, workspacePath: "/notes/sub", documentPath: "/notes/sub/b.md" }),
+      expect.objectContaining({ title: "ファイルを開く", workspacePath: "/notes", documentPath: "/notes/sub/b.md" }),
+    ]);
+  });
+});
+
+describe("the recent list", () => {
+  it("the host is asked to add a document the user opens", async () => {
+    await openPath("/notes/a.md", editor.ref);
+    expect(host.callsOf("read_file")).toEqual([{ path: "/notes/a.md", addToRecent: true }]);
+  });
+});
+
 describe("openFolder", () => {
   it("lists the chosen folder and leaves tabs and the document alone", async () => {
     await openPath("/notes/a.md", editor.ref);

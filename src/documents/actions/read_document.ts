@@ -5,8 +5,12 @@ import { baseName } from "../../shared/paths";
 import { splitFrontmatter } from "../frontmatter/frontmatter";
 import type { OpenedDocument } from "../tabs/document_snapshot";
 
+// The host puts a document read here on the desktop's recent list.
 export async function readDocument(path: string): Promise<OpenedDocument> {
-  const { content, encoding, eol, replacements, stamp } = await invoke<ReadFileResult>("read_file", { path });
+  const { content, encoding, eol, replacements, stamp } = await invoke<ReadFileResult>("read_file", {
+    path,
+    addToRecent: true,
+  });
   const { frontmatter, body, frontmatterText } = splitFrontmatter(content);
   return {
     path,

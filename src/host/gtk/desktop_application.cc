@@ -17,6 +17,11 @@ constexpr const char* kOpenFilesScript =
     "if (window.__veloraOpenFiles) window.__veloraOpenFiles(list);"
     "else window.__veloraHeldOpenFiles = (window.__veloraHeldOpenFiles || []).concat(list);";
 
+// A folder to make the workspace, the way the folder dialog's answer does.
+constexpr const char* kOpenFolderScript =
+    "if (window.__veloraOpenFolder) window.__veloraOpenFolder(path);"
+    "else window.__veloraHeldOpenFolder = path;";
+
 GtkApplication* new_application() {
   const std::string id(kApplicationId);
   return gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
@@ -34,6 +39,7 @@ struct DesktopApplication::Served {
     if (event != WEBKIT_LOAD_FINISHED) return;
     auto* application = static_cast<DesktopApplication*>(self);
     application->served_->deliver(application->served_->queue.page_loaded());
+    application->served_->deliver_folders(application->served_->folders.page_loaded());
   }
 
   void deliver(const std::vector<std::string>& paths) const {
@@ -44,9 +50,14 @@ struct DesktopApplication::Served {
         nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 
+  void deliver_folders(const std::vector<std::string>& paths) const {
+    for (const std::string& path : paths) gtk_compat::call_function_with_text(view, kOpenFolderScript, "path", path);
+  }
+
   GtkWindow* window;
   WebKitWebView* view;
   OpenFileQueue queue;
+  OpenFileQueue folders;
   SignalConnection load_changed;
 };
 
@@ -92,6 +103,11 @@ void DesktopApplication::serve(GtkWindow* window, WebKitWebView* view, std::vect
   gtk_application_add_window(application_.get(), window);
   g_signal_connect(application_.get(), "open", G_CALLBACK(on_open), this);
   g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
+}
+
+void DesktopApplication::open_dropped(std::vector<std::string> files, std::optional<std::string> folder) {
+  served_->deliver(served_->queue.add(std::move(files)));
+  if (folder) served_->deliver_folders(served_->folders.add({std::move(*folder)}));
 }
 
 void DesktopApplication::on_open(GApplication*, GFile** files, gint count, gchar*, gpointer self) {

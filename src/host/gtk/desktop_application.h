@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ class DesktopApplication {
   // besides the start-up one) and every file a later start hands over go to
   // the page once it has loaded; each hand-over raises the window.
   void serve(GtkWindow* window, WebKitWebView* view, std::vector<std::string> held);
+
+  // What was dropped on the window: the files open as tabs the way handed
+  // over files do, then the folder becomes the workspace; both wait for the
+  // page like those files.
+  void open_dropped(std::vector<std::string> files, std::optional<std::string> folder);
 
  private:
   struct Served;

@@ -6,13 +6,16 @@
 
 #include "host/app_identity.h"
 #include "host/command_hold.h"
+#include "host/developer_log.h"
+#include "host/dialog_start.h"
+#include "host/dropped_items.h"
 #include "host/gtk/compat.h"
 #include "host/gtk/glib_main_loop.h"
 #include "host/platform_shell.h"
+#include "host/start_marks.h"
 #include "host/startup_path.h"
 
 namespace velora {
-#include "host/start_marks.h"
 
 GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application,
                          std::vector<std::string> held_paths)
@@ -35,6 +38,7 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<
       }),
       title_(window_.window(), window_.view()),
       application_(std::move(application)),
+      drops_(window_.view(), [this](const std::string& uri_list) { open_dropped(uri_list); }),
       window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {
   application_->serve(window_.window(), window_.view(), std::move(held_paths));
 }
@@ -63,7 +67,8 @@ void GtkAppShell::show_file_dialog_impl(FileDialogKind kind, FileDialogOptions o
     return;
   }
   // The previous, answered dialog is released here, outside its own handler.
-  dialog_ = std::make_unique<NativeFileDialog>(window_.window(), kind, options, std::move(reply));
+  const DialogStart start = dialog_start(system_file_system(), kind, options, g_get_home_dir());
+  dialog_ = std::make_unique<NativeFileDialog>(window_.window(), kind, options, start, std::move(reply));
   dialog_->show();
 }
 
@@ -73,6 +78,17 @@ void GtkAppShell::deliver_search_results_impl(const std::string& record_json) {
   // Passed as text and parsed in the page: WebKit takes no list arguments.
   gtk_compat::call_function_with_text(window_.view(), "window.__veloraSearchResults?.(JSON.parse(record));",
                                       "record", record_json);
+}
+
+void GtkAppShell::add_recent_file_impl(const std::string& path) {
+  g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  if (uri != nullptr) gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri);
+}
+
+void GtkAppShell::open_dropped(const std::string& uri_list) {
+  DroppedItems items = read_dropped_items(system_file_system(), uri_list);
+  for (const std::string& uri : items.ignored) write_log_line("host", "dropped address names no local file: " + uri);
+  application_->open_dropped(std::move(items.files), std::move(items.folder));
 }
 
 void GtkAppShell::on_window_destroyed(GtkWidget*, gpointer self) {
@@ -87,8 +103,10 @@ Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(Comma
   g_set_application_name(std::string(kProductName).c_str());
   // nullptr: the command line is the router's, GTK parses no options from it.
   if (!gtk_init_check(nullptr, nullptr)) return ShellStartFailure::kNoDisplay;
+  mark_start("GTK started");
   auto application = std::make_unique<DesktopApplication>();
   if (application->hand_to_running_instance(open_paths)) return ShellStartFailure::kHandedToRunningInstance;
+  mark_start("no running instance");
   std::vector<std::string> argv{"velora-md"};
   argv.insert(argv.end(), open_paths.begin(), open_paths.end());
   // The start-up file is the page's to ask for; the others follow it as tabs.
@@ -98,5 +116,3 @@ Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(Comma
 }
 
 }  // namespace velora
-  mark_start("GTK started");
-  mark_start("no running instance");

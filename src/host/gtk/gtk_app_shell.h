@@ -13,6 +13,7 @@
 #include "host/gtk/close_negotiator.h"
 #include "host/gtk/context_menu_filter.h"
 #include "host/gtk/desktop_application.h"
+#include "host/gtk/drop_receiver.h"
 #include "host/gtk/file_watcher.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/native_file_dialog.h"
@@ -38,9 +39,11 @@ class GtkAppShell final : public AppShell {
                              std::unique_ptr<BridgeReply> reply) override;
   void watch_files_impl(const std::vector<std::string>& paths) override;
   void deliver_search_results_impl(const std::string& record_json) override;
+  void add_recent_file_impl(const std::string& path) override;
 
  private:
   static void on_window_destroyed(GtkWidget*, gpointer self);
+  void open_dropped(const std::string& uri_list);
 
   WebSession session_;
   MainWindow window_;
@@ -53,6 +56,7 @@ class GtkAppShell final : public AppShell {
   FileWatcher files_;
   NativeTitle title_;
   std::unique_ptr<DesktopApplication> application_;
+  DropReceiver drops_;
   SignalConnection window_destroyed_;
   bool running_ = false;
 };

@@ -41,9 +41,6 @@ WebKitWebView* new_view(const WebSession& session, bool automated) {
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", session.context(), "user-content-manager", session.content_manager(),
       "settings", session.settings(), "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr)));
-  // Dropped files must never replace the page, and the page does nothing
-  // with them: the view takes no drops at all.
-  gtk_drag_dest_unset(GTK_WIDGET(view));
   // The web view paints this until the page's first frame arrives.
   GdkRGBA background;
   if (gdk_rgba_parse(&background, std::string(kStartBackground).c_str())) {

@@ -27,16 +27,12 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
   }
 }
 
-void propose_name(GtkFileChooser* chooser, const std::string& default_path) {
-  if (default_path.empty()) return;
-  if (!g_path_is_absolute(default_path.c_str())) {
-    gtk_file_chooser_set_current_name(chooser, default_path.c_str());
-    return;
-  }
-  g_autofree char* folder = g_path_get_dirname(default_path.c_str());
-  g_autofree char* name = g_path_get_basename(default_path.c_str());
-  gtk_file_chooser_set_current_folder(chooser, folder);
-  gtk_file_chooser_set_current_name(chooser, name);
+// Without a folder of its own GTK would open its "Recent" view (open) or
+// the process's working folder (save); there a typed path does not go
+// where the user means.
+void start_where_the_user_works(GtkFileChooser* chooser, FileDialogKind kind, const DialogStart& start) {
+  if (!start.folder.empty()) gtk_file_chooser_set_current_folder(chooser, start.folder.c_str());
+  if (kind == FileDialogKind::kSave && !start.name.empty()) gtk_file_chooser_set_current_name(chooser, start.name.c_str());
 }
 
 std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
@@ -52,7 +48,7 @@ std::vector<std::string> chosen_paths(GtkFileChooser* chooser) {
 }  // namespace
 
 NativeFileDialog::NativeFileDialog(GtkWindow* parent, FileDialogKind kind, const FileDialogOptions& options,
-                                   std::unique_ptr<BridgeReply> reply)
+                                   const DialogStart& start, std::unique_ptr<BridgeReply> reply)
     : chooser_(new_chooser(parent, kind, options)),
       multiple_(options.multiple && kind == FileDialogKind::kOpen),
       reply_(std::move(reply)),
@@ -60,10 +56,8 @@ NativeFileDialog::NativeFileDialog(GtkWindow* parent, FileDialogKind kind, const
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(chooser_.get());
   gtk_file_chooser_set_select_multiple(chooser, multiple_);
   add_filters(chooser, options.filters);
-  if (kind == FileDialogKind::kSave) {
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    propose_name(chooser, options.default_path);
-  }
+  if (kind == FileDialogKind::kSave) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  start_where_the_user_works(chooser, kind, start);
 }
 
 NativeFileDialog::~NativeFileDialog() {

@@ -8,6 +8,7 @@
 
 #include "host/app_shell.h"
 #include "host/bridge_reply.h"
+#include "host/dialog_start.h"
 #include "host/file_dialog_options.h"
 #include "host/gtk/gobject_owner.h"
 #include "host/gtk/signal_connection.h"
@@ -16,8 +17,9 @@ namespace velora {
 
 class NativeFileDialog {
  public:
+  // The dialog opens in `start.folder`; a save dialog proposes `start.name`.
   NativeFileDialog(GtkWindow* parent, FileDialogKind kind, const FileDialogOptions& options,
-                   std::unique_ptr<BridgeReply> reply);
+                   const DialogStart& start, std::unique_ptr<BridgeReply> reply);
   ~NativeFileDialog();
   NativeFileDialog(const NativeFileDialog&) = delete;
   NativeFileDialog& operator=(const NativeFileDialog&) = delete;
