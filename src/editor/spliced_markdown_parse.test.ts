@@ -1,6 +1,6 @@
 import { ensureSyntaxTree, syntaxTree } from "@codemirror/language";
 import { EditorState } from "@codemirror/state";
-import type { Tree } from "@lezer/common";
+import { Tree } from "@lezer/common";
 import { describe, expect, it } from "vitest";
 import { markdownSupport, plainMarkdownSupport } from "./markdown_support";
 
@@ -84,23 +84,28 @@ describe("the spliced Markdown reparse", () => {
     }
   }, 300_000);
 
+  // The groups of blocks the document node is made of, at their places,
+  // looking through anonymous grouping nodes.
+  function groupsOf(tree: Tree, offset = 0, out = new Map<Tree, number>()): Map<Tree, number> {
+    tree.children.forEach((child, i) => {
+      if (!(child instanceof Tree) || !child.type.isAnonymous) return;
+      out.set(child, offset + tree.positions[i]);
+      groupsOf(child, offset + tree.positions[i], out);
+    });
+    return out;
+  }
+
   it("keeps the old tree's groups of blocks before and after a keystroke in the middle", () => {
-    const pick = randomSource(7);
     const text = Array.from({ length: 400 }, (_, n) => `## 節 ${n}\n\n本文 ${n} の段落。\n\n- 項目\n- 項目\n`).join("\n");
     const before = EditorState.create({ doc: text, extensions: markdownSupport() });
-    const old = wholeTree(before);
+    const old = groupsOf(wholeTree(before));
     const at = text.indexOf("本文 200");
     const after = before.update({ changes: { from: at, insert: "あ" } }).state;
     const tree = syntaxTree(after);
-    const oldGroups = new Set(old.children);
-    const kept = tree.children.filter((child) => oldGroups.has(child as Tree)).length;
-    expect(kept).toBeGreaterThanOrEqual(2);
-    // Both sides of the edit, not only the text before it.
-    const firstKept = tree.children.findIndex((child) => oldGroups.has(child as Tree));
-    const lastKept = tree.children.length - 1 - [...tree.children].reverse().findIndex((child) => oldGroups.has(child as Tree));
-    expect(tree.positions[firstKept]).toBeLessThan(at);
-    expect(tree.positions[lastKept]).toBeGreaterThan(at);
     expect(tree.length).toBe(after.doc.length);
-    void pick;
+    const kept = [...groupsOf(tree)].filter(([group]) => old.has(group)).map(([, pos]) => pos);
+    // Both sides of the edit, not only the text before it.
+    expect(kept.some((pos) => pos < at)).toBe(true);
+    expect(kept.some((pos) => pos > at)).toBe(true);
   });
 });

@@ -21,11 +21,12 @@
 // fence, say), it reads on from `b` as the parser alone would.
 import { NodeProp, NodeType, Parser, Tree, type Input, type PartialParse, type TreeFragment } from "@lezer/common";
 
-// How far past the edit the new parse looks for a block start the old tree
-// shares.
-const RESYNC_REACH = 4_000;
-// The spliced document node is regrouped when it has more children than this.
-const MAX_TOP_CHILDREN = 32;
+// How far past the edit the new parse reads, looking for a block start the
+// old tree shares: a few blocks of ordinary text.
+const RESYNC_REACH = 1_500;
+// Pieces taken over on one side of the edit beyond this many go into one
+// anonymous node (a whole rebalance would size every node of the old tree).
+const MAX_LOOSE_PIECES = 16;
 
 type Piece = Tree | Tree["children"][number];
 
@@ -77,10 +78,21 @@ function spliceStart(input: Input, tree: Tree, end: number): number {
   return block ? lineStart(input, block.from) : 0;
 }
 
-/** The unchanged stretch after the edit, when it is the last one and reaches the end of its tree. */
+// A parse cut short leaves the fragments of older trees beside its own, so
+// several may start at the document's start: the longest one counts.
+
+/** The longest unchanged stretch from the start that has a tree in place. */
+function fragmentBeforeEdit(fragments: readonly TreeFragment[]): TreeFragment | null {
+  let head: TreeFragment | null = null;
+  for (const f of fragments) if (f.from === 0 && f.offset === 0 && (!head || f.to > head.to)) head = f;
+  return head;
+}
+
+/** The unchanged stretch right after the edit, when it reaches the end of its tree or of the text. */
 function fragmentAfterEdit(fragments: readonly TreeFragment[], head: TreeFragment, length: number): TreeFragment | null {
-  const after = fragments[1];
-  if (!after || fragments.length !== 2 || after.from < head.to) return null;
+  let after: TreeFragment | null = null;
+  for (const f of fragments) if (f.from >= head.to && (!after || f.from < after.from)) after = f;
+  if (!after) return null;
   const reachesTreeEnd = after.to + after.offset === after.tree.length;
   return reachesTreeEnd || after.to === length ? after : null;
 }
@@ -103,13 +115,23 @@ function sharedBlockStart(input: Input, tree: Tree, b: number, after: TreeFragme
   return null;
 }
 
-function documentNode(type: NodeType, pieces: Pieces, length: number, props: Tree["propValues"]): Tree {
-  const tree = new Tree(type, pieces.nodes, pieces.positions, length, props);
-  if (pieces.nodes.length <= MAX_TOP_CHILDREN) return tree;
+/** The pieces as one anonymous node when there are many, so the document node stays small. */
+function grouped(pieces: Pieces, from: number, to: number): Pieces {
+  if (pieces.nodes.length <= MAX_LOOSE_PIECES) return pieces;
   const first = pieces.nodes.find((node): node is Tree => node instanceof Tree);
   const hash = first?.prop(NodeProp.contextHash);
-  const groupProps: Tree["propValues"] = hash === undefined ? [] : [[NodeProp.contextHash, hash]];
-  return tree.balance({ makeTree: (children, positions, len) => new Tree(NodeType.none, children, positions, len, groupProps) });
+  const props: Tree["propValues"] = hash === undefined ? [] : [[NodeProp.contextHash, hash]];
+  const positions = pieces.positions.map((pos) => pos - from);
+  const group = new Pieces();
+  group.nodes.push(new Tree(NodeType.none, pieces.nodes, positions, to - from, props));
+  group.positions.push(from);
+  return group;
+}
+
+function documentNode(type: NodeType, parts: Pieces[], length: number, props: Tree["propValues"]): Tree {
+  const nodes = parts.flatMap((part) => part.nodes);
+  const positions = parts.flatMap((part) => part.positions);
+  return new Tree(type, nodes, positions, length, props);
 }
 
 class SplicedParse implements PartialParse {
@@ -127,13 +149,17 @@ class SplicedParse implements PartialParse {
     private readonly b: number,
     private readonly after: TreeFragment | null,
   ) {
-    this.current = inner.startParse(input, fragments, [{ from: b, to: input.length }]);
     this.probing = after !== null && after.from + RESYNC_REACH < input.length;
+    // The short parse reads the text after the edit afresh: taking the old
+    // blocks over there would run on to the end of the old tree.
+    this.current = inner.startParse(input, this.probing ? [head] : fragments, [{ from: b, to: input.length }]);
     if (this.probing) this.current.stopAt(after!.from + RESYNC_REACH);
   }
 
+  // Never before `b`: the text before it is done. (A parse with nested
+  // languages says 0 until its Markdown part is through.)
   get parsedPos(): number {
-    return this.current.parsedPos;
+    return Math.max(this.b, this.current.parsedPos);
   }
 
   get stoppedAt(): number | null {
@@ -149,33 +175,45 @@ class SplicedParse implements PartialParse {
 
   advance(): Tree | null {
     if (this.result) return this.result.tree;
-    const tree = this.current.advance();
-    if (!tree) return null;
     if (this.probing) {
       this.probing = false;
-      const spliced = this.afterProbe(tree);
+      // The short parse runs in one go: a time check between its steps
+      // would stop it at the edit, losing the tree after it.
+      let probe: Tree | null = null;
+      while (!probe) probe = this.current.advance();
+      const spliced = this.afterProbe(probe);
       if (spliced) return spliced;
       // No shared block start nearby: read on from `b` as the parser would.
       this.current = this.inner.startParse(this.input, this.fragments, [{ from: this.b, to: this.input.length }]);
       if (this.stop !== null) this.current.stopAt(this.stop);
       return null;
     }
+    const tree = this.current.advance();
+    if (!tree) return null;
+    const before = this.before();
+    const read = new Pieces();
+    collect(tree, this.b, this.b, this.b + tree.length, read);
+    return this.finish(documentNode(tree.type, [before, read], this.b + tree.length, tree.propValues), this.stop);
+  }
+
+  /** The old tree's blocks before `b`. */
+  private before(): Pieces {
     const pieces = new Pieces();
     collect(this.head.tree, 0, 0, this.b, pieces);
-    collect(tree, this.b, this.b, this.b + tree.length, pieces);
-    return this.finish(documentNode(tree.type, pieces, this.b + tree.length, tree.propValues), this.stop);
+    return grouped(pieces, 0, this.b);
   }
 
   private afterProbe(tree: Tree): Tree | null {
     const after = this.after!;
     const shared = sharedBlockStart(this.input, tree, this.b, after);
     if (shared === null || (this.stop !== null && this.stop < shared)) return null;
-    const pieces = new Pieces();
-    collect(this.head.tree, 0, 0, this.b, pieces);
-    collect(tree, this.b, this.b, shared, pieces);
-    collect(after.tree, -after.offset, shared, after.to, pieces);
+    const read = new Pieces();
+    collect(tree, this.b, this.b, shared, read);
+    const taken = new Pieces();
+    collect(after.tree, -after.offset, shared, after.to, taken);
+    const parts = [this.before(), read, grouped(taken, shared, after.to)];
     const stoppedAt = after.to < this.input.length ? after.to : null;
-    return this.finish(documentNode(tree.type, pieces, after.to, tree.propValues), stoppedAt);
+    return this.finish(documentNode(tree.type, parts, after.to, tree.propValues), stoppedAt);
   }
 
   private finish(tree: Tree, stoppedAt: number | null): Tree {
@@ -192,8 +230,8 @@ export class SplicedMarkdownParser extends Parser {
 
   createParse(input: Input, fragments: readonly TreeFragment[], ranges: readonly { from: number; to: number }[]): PartialParse {
     const whole = ranges.length === 1 && ranges[0].from === 0 && ranges[0].to === input.length;
-    const head = fragments[0];
-    if (!whole || !head || head.from !== 0 || head.offset !== 0) return this.inner.createParse(input, fragments, ranges);
+    const head = fragmentBeforeEdit(fragments);
+    if (!whole || !head) return this.inner.createParse(input, fragments, ranges);
     const b = spliceStart(input, head.tree, head.to);
     if (b === 0) return this.inner.createParse(input, fragments, ranges);
     return new SplicedParse(this.inner, input, fragments, head, b, fragmentAfterEdit(fragments, head, input.length));

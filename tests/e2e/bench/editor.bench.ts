@@ -278,7 +278,8 @@ test("editor against a bare Markdown editor, per key", async () => {
     }
   }
   console.log(rows.join("\n"));
-});
+  // Three sizes, several runs, each turn in a fresh program: hours on a busy machine.
+}, 4 * 3_600_000);
 
 // BENCH_LONG_SIZES_MB="2" runs one size only; "" skips the long-document figures.
 const LONG_SIZES_MB = (process.env.BENCH_LONG_SIZES_MB ?? "2,10").split(",").filter(Boolean).map(Number);
@@ -289,16 +290,18 @@ interface LongFigures {
   outlineMs: number;
   fullParseMs: number;
   rebuildAfterKeyMs: number;
+  firstFrameAfterJumpMs: number;
   stylesAfterJumpMs: number;
   parserAfterJumpMs: number;
   bareStylesAfterJumpMs: number;
 }
 
 test("long documents: outline, rebuild after a keystroke, styles after a jump", async () => {
-  // Styles after a jump: now, beside the parser reaching the drawn lines
-  // (when they came before the provisional parse), and the bare editor's.
+  // After a jump: the first frame drawn, the styles now, beside the parser
+  // reaching the drawn lines (when styles came before the provisional
+  // parse), and the bare editor's styles.
   const rows = [
-    "long documents (ms)        state   outline  full-parse  rebuild/key  styles-after-jump  (parser-reaches-view)  bare-styles-after-jump",
+    "long documents (ms)        state   outline  full-parse  rebuild/key  first-frame-after-jump  styles-after-jump  (parser-reaches-view)  bare-styles-after-jump",
   ];
   for (const sizeMb of LONG_SIZES_MB) {
     const app = await startProgram();
@@ -306,7 +309,7 @@ test("long documents: outline, rebuild after a keystroke, styles after a jump", 
       await app.driver.executeAsyncScript(GENERATE_DOCUMENT, sizeMb * 1024 * 1024);
       const f = await phase(`long document ${sizeMb} MB`, () => app.driver.executeAsyncScript<LongFigures>(LONG_DOCUMENT));
       rows.push(
-        `  ${`${sizeMb} MB, ${f.headings} headings`.padEnd(22)}${ms(f.stateMs)} ${ms(f.outlineMs)} ${ms(f.fullParseMs)}   ${ms(f.rebuildAfterKeyMs)}   ${ms(f.stylesAfterJumpMs)}          ${ms(f.parserAfterJumpMs)}              ${ms(f.bareStylesAfterJumpMs)}`,
+        `  ${`${sizeMb} MB, ${f.headings} headings`.padEnd(22)}${ms(f.stateMs)} ${ms(f.outlineMs)} ${ms(f.fullParseMs)}   ${ms(f.rebuildAfterKeyMs)}   ${ms(f.firstFrameAfterJumpMs)}               ${ms(f.stylesAfterJumpMs)}          ${ms(f.parserAfterJumpMs)}              ${ms(f.bareStylesAfterJumpMs)}`,
       );
     } finally {
       await app.quit();
