@@ -228,20 +228,25 @@ t = performance.now();
 bench.documentHeadings(edited);
 figures.rebuildAfterKeyMs = performance.now() - t;
 
-// A jump into the middle: how long until the jumped-to heading's line is
-// drawn as a heading (\`styledLine\`), and until the parser's tree reaches
-// the drawn lines, which is when styles came before the lines were drawn
-// from a provisional parse. Styles come at the latest with the parser.
+// A jump into the middle: how long until the first frame is drawn, until
+// the jumped-to heading's line is drawn as a heading (\`styledLine\`), and
+// until the parser's tree reaches the drawn lines, which is when styles came
+// before the lines were drawn from a provisional parse. Styles come at the
+// latest with the parser.
 async function afterJump(view, styledLine) {
   const start = performance.now();
   view.dispatch({ selection: { anchor: middle }, effects: bench.EditorView.scrollIntoView(middle, { y: "center" }) });
+  let firstFrameMs = NaN;
   let stylesMs = NaN;
   for (;;) {
     await nextFrame();
     const now = performance.now() - start;
+    if (Number.isNaN(firstFrameMs)) firstFrameMs = now;
     if (Number.isNaN(stylesMs) && styledLine(view)) stylesMs = now;
-    if (bench.syntaxTree(view.state).length >= view.viewport.to) return { stylesMs: Number.isNaN(stylesMs) ? now : stylesMs, parserMs: now };
-    if (now > 60000) return { stylesMs, parserMs: NaN };
+    if (bench.syntaxTree(view.state).length >= view.viewport.to) {
+      return { firstFrameMs, stylesMs: Number.isNaN(stylesMs) ? now : stylesMs, parserMs: now };
+    }
+    if (now > 60000) return { firstFrameMs, stylesMs, parserMs: NaN };
   }
 }
 const headingDrawn = (view) => {
@@ -254,6 +259,7 @@ const main = window.veloraEditor;
 main.setState(state);
 await nextFrame(); await nextFrame();
 const jumped = await afterJump(main, headingDrawn);
+figures.firstFrameAfterJumpMs = jumped.firstFrameMs;
 figures.stylesAfterJumpMs = jumped.stylesMs;
 figures.parserAfterJumpMs = jumped.parserMs;
 main.setState(bench.createEditorState(""));
