@@ -99,7 +99,9 @@ describe("a drop on the window", () => {
 });
 
 describe("inside the editor", () => {
-  // Not passing yet: the word stays where it was under an xdotool drag.
+  // Skipped: under Xvfb the press and motion xdotool sends never start the
+  // web view's own drag of the selection (the press starts a new selection
+  // instead), so this cannot show the move yet.
   test.skip("dragging selected text still moves it", async () => {
     const path = writeNote("drag-inside.md", "alpha beta gamma\n");
     const app = await launchApp({ args: [path] });
@@ -117,13 +119,18 @@ describe("inside the editor", () => {
     );
     const origin = await windowOrigin(await app.mainWindow());
     const at = (p: { x: number; y: number }) => [String(Math.round(origin.x + p.x)), String(Math.round(origin.y + p.y))];
-    await run("xdotool", ["mousemove", ...at(points.from), "mousedown", "1"]);
+    await run("xdotool", ["mousemove", ...at(points.from)]);
+    await sleep(300);
+    await run("xdotool", ["mousedown", "1"]);
+    // The web process must see the press before the motion that starts the drag.
+    await sleep(500);
     for (let step = 1; step <= 10; step++) {
       const share = step / 10;
       await run("xdotool", ["mousemove", ...at({ x: points.from.x + (points.to.x - points.from.x) * share, y: points.from.y })]);
       await sleep(40);
     }
     await sleep(200);
+    await app.screenshotDisplay("drag-inside-editor").catch(() => undefined);
     await run("xdotool", ["mouseup", "1"]);
     await app.driver.wait(
       async () => (await editorSnapshot(app)).doc === " beta gammaalpha\n",
@@ -156,8 +163,7 @@ describe("the native dialogs start where the user works", () => {
     await keys();
   }
 
-  // Not passing yet: the folder dialog answers a sub-folder of the typed one.
-  test.skip("save proposes the name in the workspace; open takes a name there; the folder dialog a typed path", async () => {
+  test("save proposes the name in the workspace; open takes a name there; the folder dialog a typed path", async () => {
     const work = join(folder, "work");
     const document = writeNote("work/a.md", "# a\n");
     const elsewhere = join(folder, "project");
@@ -182,8 +188,18 @@ describe("the native dialogs start where the user works", () => {
     });
     expect(await opened).toEqual({ ok: true, value: document });
 
+    // The location field completes a typed folder inline with its only
+    // sub-folder, selected; Delete takes the completion back, as a user would.
+    writeNote("project/docs/guide.md", "# guide\n");
     const chosen = app.invoke("plugin:dialog|open", { options: { title: "フォルダを開く", directory: true, ...place } });
-    await app.answerFileDialog(elsewhere);
+    await typeIntoDialog(app, async () => {
+      await pressKeys("ctrl+l");
+      await pressKeys("ctrl+a");
+      await pasteText(elsewhere);
+      await sleep(800);
+      await pressKeys("Delete");
+      await pressKeys("Return");
+    });
     expect(await chosen).toEqual({ ok: true, value: elsewhere });
   });
 });
