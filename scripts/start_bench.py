@@ -186,6 +186,14 @@ def descendants(pid):
     return found
 
 
+def process_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            return comm.read().strip()
+    except OSError:
+        return "?"
+
+
 def peak_kib(pid):
     try:
         with open(f"/proc/{pid}/status") as status:
@@ -217,12 +225,13 @@ class Run:
         self.first_content = None
         self.shown = None
         self.peak_mib = None
+        self.peak_mib_by_process = {}
 
 
-def watch_start(screen, command, env, watch_seconds=WATCH_SECONDS):
+def watch_start(screen, command, env, settle_seconds=SETTLE_SECONDS):
     """Starts `command` and times its window from outside, until it has settled."""
     frames = []  # (ms, frame), only frames that differ from the one before
-    peaks = {}
+    peaks, names = {}, {}
     run = Run()
     area = None
     samples, last_change = None, 0.0
@@ -234,7 +243,7 @@ def watch_start(screen, command, env, watch_seconds=WATCH_SECONDS):
         while True:
             now = time.monotonic()
             elapsed = now - started
-            if elapsed > watch_seconds:
+            if elapsed > WATCH_SECONDS:
                 break
             if area is None:
                 area = screen.mapped_window()
@@ -248,18 +257,23 @@ def watch_start(screen, command, env, watch_seconds=WATCH_SECONDS):
                     if samples is None or differs_from(now_samples, samples):
                         last_change = elapsed
                     samples = now_samples
-            if area is not None and samples and elapsed - last_change > SETTLE_SECONDS and not is_flat(samples):
+            if area is not None and samples and elapsed - last_change > settle_seconds and not is_flat(samples):
                 break
             if now - last_peak_look > 0.1:
                 last_peak_look = now
                 for pid in descendants(process.pid):
                     peaks[pid] = max(peaks.get(pid, 0), peak_kib(pid))
+                    names.setdefault(pid, process_name(pid))
             time.sleep(POLL_SECONDS)
         for pid in descendants(process.pid):
             peaks[pid] = max(peaks.get(pid, 0), peak_kib(pid))
+            names.setdefault(pid, process_name(pid))
     finally:
         stop(process)
     run.peak_mib = sum(peaks.values()) / 1024
+    for pid, kib in peaks.items():
+        name = names.get(pid, "?")
+        run.peak_mib_by_process[name] = run.peak_mib_by_process.get(name, 0) + kib / 1024
     if area is None:
         return run
     final = window_pixels(frames[-1][1], area)
@@ -360,6 +374,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--size-mb", type=float, default=1.0)
     parser.add_argument("--skip-memory", action="store_true")
+    parser.add_argument("--memory-only", action="store_true")
     args = parser.parse_args()
 
     program = os.path.abspath(args.program)
@@ -383,6 +398,9 @@ def main():
         else:
             print(f"start benchmark: {args.peer} is not installed; the program is measured alone")
         envs = {name: profile_env(base, os.path.join(work, name)) for name in programs}
+        if args.memory_only:
+            measure_memory(screen, program, envs["velora"], work)
+            return
 
         # A first launch: no stored settings, no web data.
         first = watch_start(screen, programs["velora"], profile_env(base, os.path.join(work, "first")))
@@ -426,10 +444,16 @@ def measure_memory(screen, program, env, work):
     large_mib = os.path.getsize(large) / (1024 * 1024)
     figures = {}
     for label, path in (("small", small), ("10 MB", large)):
-        peaks = [watch_start(screen, [program, path], env).peak_mib for _ in range(3)]
+        # A large file can take seconds to arrive with nothing changing on the
+        # screen: the peak is taken after a longer quiet spell.
+        starts = [watch_start(screen, [program, path], env, settle_seconds=10) for _ in range(3)]
+        peaks = [start.peak_mib for start in starts]
         figures[label] = statistics.median(peaks)
+        middle = sorted(starts, key=lambda start: start.peak_mib)[1]
+        by_process = ", ".join(f"{name} {mib:.0f}" for name, mib in sorted(middle.peak_mib_by_process.items()))
         print(f"memory: peak resident, whole process tree, {label} file: median {figures[label]:.0f} MiB "
-              f"(runs {', '.join(f'{p:.0f}' for p in peaks)}), load average {load_average()}")
+              f"(runs {', '.join(f'{p:.0f}' for p in peaks)}; median run by process: {by_process}), "
+              f"load average {load_average()}")
     added = figures["10 MB"] - figures["small"]
     print(f"memory: the {large_mib:.1f} MB document adds {added:.0f} MiB = {added / large_mib:.1f}x its size")
 
