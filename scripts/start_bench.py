@@ -215,8 +215,13 @@ def stop(process):
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
-    # The web and network processes leave with the host; wait until they have.
+    # The web and network processes leave with the host; wait until they have,
+    # and take down whatever of the group is still there.
     time.sleep(0.3)
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 class Run:
