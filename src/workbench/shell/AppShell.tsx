@@ -2,10 +2,11 @@
 // editor column, outline), status bar and the dialog layer. It holds no
 // document logic: every button, key and dialog calls a shell action.
 import type { EditorView } from "@codemirror/view";
-import { useEffect, useRef, useState, type MutableRefObject } from "react";
+import { useCallback, useEffect, useRef, useState, type MutableRefObject } from "react";
 import { DocumentStore, hasDocument, hasUnsavedChanges } from "../../documents/tabs/document_store";
 import { TabStore } from "../../documents/tabs/tab_store";
 import { EditorHost } from "../../editor/EditorHost";
+import type { OutlineItem } from "../../editor/outline/outline_store";
 import { useStoreFields, useStoreValue } from "../../shared/observable_store";
 import { NoticeStack } from "../bars/NoticeStack";
 import { OutsideChangeBar } from "../bars/OutsideChangeBar";
@@ -50,6 +51,9 @@ export function AppShell(props: AppShellProps) {
     return { ui: store, actions: createShellActions(viewRef, store) };
   });
   useEffect(() => startShell(viewRef, actions), [viewRef, actions]);
+  // One function for the life of the shell, so the outline's entries can skip
+  // drawing again when only the caret's heading changed.
+  const jumpToOutlineItem = useCallback((item: OutlineItem) => actions.jumpToHeading(item.from), [actions]);
 
   const doc = useStoreFields(DocumentStore, (s) => ({
     hasDocument: hasDocument(s),
@@ -102,7 +106,7 @@ export function AppShell(props: AppShellProps) {
             dark={layout.dark}
           />
         </div>
-        {layout.right && <OutlineSidebar onJump={(item) => actions.jumpToHeading(item.from)} />}
+        {layout.right && <OutlineSidebar onJump={jumpToOutlineItem} />}
       </div>
       <StatusBar />
       <NoticeStack />

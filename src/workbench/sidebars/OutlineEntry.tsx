@@ -1,5 +1,6 @@
 // One heading of the outline, indented by its level and badged "H1" to "H6".
 // The badge is decoration: the level is already in the indentation.
+import { memo } from "react";
 import type { OutlineItem } from "../../editor/outline/outline_store";
 
 export interface OutlineEntryProps {
@@ -12,7 +13,7 @@ export function outlineIndentPx(level: number): number {
   return 8 + (level - 1) * 12;
 }
 
-export function OutlineEntry({ item, active, onJump }: OutlineEntryProps) {
+function OutlineEntryButton({ item, active, onJump }: OutlineEntryProps) {
   const className = `outline-item level-${item.level}${active ? " active" : ""}`;
   return (
     <button
@@ -29,3 +30,20 @@ export function OutlineEntry({ item, active, onJump }: OutlineEntryProps) {
     </button>
   );
 }
+
+// A long document has thousands of headings; when the caret's heading changes
+// only two entries differ, so the others keep their drawn buttons. Items are
+// rebuilt as new objects, hence the comparison by field.
+function sameEntry(before: OutlineEntryProps, after: OutlineEntryProps): boolean {
+  const [a, b] = [before.item, after.item];
+  return (
+    before.active === after.active &&
+    before.onJump === after.onJump &&
+    a.from === b.from &&
+    a.line === b.line &&
+    a.level === b.level &&
+    a.text === b.text
+  );
+}
+
+export const OutlineEntry = memo(OutlineEntryButton, sameEntry);

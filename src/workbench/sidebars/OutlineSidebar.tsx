@@ -24,9 +24,11 @@ export function OutlineSidebar({ onJump }: OutlineSidebarProps) {
           </div>
         ) : (
           <ul className="outline-list">
-            {items.map((item) => (
-              // Two headings may share a text; position and line tell them apart.
-              <li key={`${item.from}:${item.line}`}>
+            {items.map((item, index) => (
+              // Keyed by place in the list: an edit above shifts every later
+              // heading's position, and the entries should then be updated,
+              // not made again.
+              <li key={index}>
                 <OutlineEntry item={item} active={item.from === activeFrom} onJump={onJump} />
               </li>
             ))}
