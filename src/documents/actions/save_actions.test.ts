@@ -250,6 +250,9 @@ describe("save: the unsaved mark afterwards", () => {
     if (during) editor.type(during);
     await saving;
     expect(doc().loadedBody).toBe("本文\nx");
+    // What was typed during the write is not in the file yet.
+    expect(doc().dirty).toBe(during !== "");
+    expect(TabStore.getState().getActive()!.dirty).toBe(during !== "");
     if (during) editor.deleteLast(during.length);
 
     const wholeTexts = vi.spyOn(Text.prototype, "toString");

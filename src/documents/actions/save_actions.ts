@@ -7,7 +7,7 @@
 // while the file still has the stamp last read or written, and the user is
 // asked before another program's change, unreadable bytes or characters the
 // file's encoding cannot hold are given up.
-import { baseAtSave, savedPoint, type SavedPoint } from "../../editor/unsaved_comparison";
+import { baseAtSave, differsFrom, savedPoint, type SavedPoint } from "../../editor/unsaved_comparison";
 import { invoke, type FileStamp, type SaveFileResult } from "../../shared/host";
 import { baseName, dirName } from "../../shared/paths";
 import { findExtraKeys } from "../frontmatter/extra_keys";
@@ -133,11 +133,12 @@ function takeText(view: EditorViewRef, fallback: string): TakenText {
 
 // From now on the unsaved mark compares the editor with the written text at
 // the cost of the edits made since (see unsaved_comparison.ts), not of the
-// whole document.
-function compareWithWritten(view: EditorViewRef, { body, point }: TakenText): void {
+// whole document. True when the editor still shows the saved document.
+function compareWithWritten(view: EditorViewRef, { body, point }: TakenText): boolean {
   const editor = view.current;
   const effect = editor && point ? baseAtSave(editor.state, point, body) : null;
   if (editor && effect) editor.dispatch({ effects: effect });
+  return effect !== null;
 }
 
 function markWritten(
@@ -149,11 +150,14 @@ function markWritten(
   format: WriteFormat,
 ): void {
   const { body } = taken;
-  compareWithWritten(view, taken);
+  const stillShown = compareWithWritten(view, taken);
   const store = DocumentStore.getState();
   // A legacy file written as UTF-8 is a UTF-8 file with LF from now on.
   if (format.encoding === undefined && isLegacyEncoding(store.encoding)) store.patch({ encoding: "utf-8", eol: "lf" });
   store.markSaved({ path, displayName: baseName(path), body, ...block, stamp });
+  // Keys typed while the file was being written are not in it: the mark
+  // stays, or closing the tab now would not ask and lose them.
+  if (stillShown && view.current) store.syncDirty(differsFrom(view.current.state, body));
   syncActiveTab(body);
 }
 
