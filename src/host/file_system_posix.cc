@@ -54,6 +54,15 @@ int fsync_retrying(int fd) {
   return 0;
 }
 
+// One read, tried again when a signal cut it short: the count, or -errno.
+ssize_t read_once(int fd, char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, room);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -errno;
+  }
+}
+
 int read_all(int fd, std::string* bytes) {
   struct stat st;
   std::size_t capacity = 0;
@@ -68,22 +77,16 @@ int read_all(int fd, std::string* bytes) {
       // Full (or the size was unknown): look for more in a small buffer, so a
       // file of the expected size costs no extra allocation.
       char spare[4096];
-      const ssize_t got = ::read(fd, spare, sizeof spare);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
+      const ssize_t got = read_once(fd, spare, sizeof spare);
+      if (got < 0) return static_cast<int>(-got);
       if (got == 0) break;
       bytes->append(spare, static_cast<std::size_t>(got));
       length += static_cast<std::size_t>(got);
       bytes->resize(std::max(bytes->size(), length * 2));
       continue;
     }
-    const ssize_t got = ::read(fd, bytes->data() + length, bytes->size() - length);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    const ssize_t got = read_once(fd, bytes->data() + length, bytes->size() - length);
+    if (got < 0) return static_cast<int>(-got);
     if (got == 0) break;
     length += static_cast<std::size_t>(got);
   }
@@ -191,11 +194,8 @@ int SystemFileSystem::read_up_to(FileHandle handle, std::size_t limit, std::stri
   bytes->resize(limit);
   std::size_t length = 0;
   while (length < limit) {
-    const ssize_t got = ::read(handle, bytes->data() + length, limit - length);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    const ssize_t got = read_once(handle, bytes->data() + length, limit - length);
+    if (got < 0) return static_cast<int>(-got);
     if (got == 0) break;
     length += static_cast<std::size_t>(got);
   }
