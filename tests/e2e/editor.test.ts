@@ -14,9 +14,20 @@ beforeEach(async () => {
 });
 afterEach(quitAll);
 
+// The editor may draw the line again between finding it and the click (the
+// parse catching up under load replaces line elements); the line is then
+// looked up afresh.
 async function clickText(text: string): Promise<void> {
-  const line = await lineElement(app, text);
-  await app.driver.actions().move({ origin: line, x: 0, y: 0 }).click().perform();
+  for (let attempt = 1; ; attempt++) {
+    const line = await lineElement(app, text);
+    try {
+      await app.driver.actions().move({ origin: line, x: 0, y: 0 }).click().perform();
+      return;
+    } catch (error) {
+      const redrawn = error instanceof Error && /InvalidArgument|StaleElement/.test(error.name);
+      if (!redrawn || attempt === 3) throw error;
+    }
+  }
 }
 
 describe("markup on the caret line", () => {

@@ -400,7 +400,8 @@ describe("the locked page", () => {
         () => app.driver.executeScript<boolean>(
           `return [...document.querySelectorAll(".cm-content img")].some((i) => i.src.endsWith("/sample.svg") && i.naturalWidth > 0);`,
         ),
-        10_000,
+        // Generous: under a loaded machine the web process decodes late.
+        30_000,
         "the sample picture was never drawn",
       );
       await app.screenshot("host-page-under-csp");
