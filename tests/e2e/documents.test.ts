@@ -291,7 +291,12 @@ describe("when the disk refuses a save", () => {
     const log = await app.waitForLog("保存に失敗:");
     expect(log).toMatch(/保存に失敗: io error: .*\(os error 2\)/);
     expect(existsSync(sub)).toBe(false);
-    expect(await tabs(app)).toEqual([{ name: "● gone.md", active: true }]);
+    // The file watcher may have reported the removal before the save, and
+    // then the tab says so too; either way it stays unsaved.
+    const [tab, ...others] = await tabs(app);
+    expect(others).toEqual([]);
+    expect(tab.active).toBe(true);
+    expect(["● gone.md", "● gone.md（ディスク上にありません）"]).toContain(tab.name);
     expect(await pageTitle(app)).toBe("● gone.md — Velora MD");
   });
 
