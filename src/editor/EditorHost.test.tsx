@@ -7,6 +7,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { EditorHost, type EditorHostProps } from "./EditorHost";
 import { createEditorState } from "./create_editor_state";
 import { installRangeGeometry } from "./jsdom_range_shim";
+import { headingsOf } from "./outline/heading_list";
 import { OutlineStore } from "./outline/outline_store";
 import { markVisibility } from "./preview/mark_visibility";
 import { SettingsStore } from "./settings_store";
@@ -32,7 +33,7 @@ describe("EditorHost life cycle", () => {
     const host = mount({ value: "# Title\n" });
     expect(host.container.querySelector(".editor-host > .cm-editor")).not.toBeNull();
     expect(host.view().state.doc.toString()).toBe("# Title\n");
-    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["Title"]);
+    expect(headingsOf(OutlineStore.getState().items).map((i) => i.text)).toEqual(["Title"]);
   });
 
   it("ignores a new value under the same key: text, selection and history stay", () => {
@@ -54,7 +55,7 @@ describe("EditorHost life cycle", () => {
     host.rerender({ docKey: "sample#1", value: "# New\n" });
     expect(host.view().state.doc.toString()).toBe("# New\n");
     expect(undoDepth(host.view().state)).toBe(0);
-    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["New"]);
+    expect(headingsOf(OutlineStore.getState().items).map((i) => i.text)).toEqual(["New"]);
   });
 
   it("leaves the state to the tab operations when tab-managed, and only lists the outline", () => {
@@ -63,7 +64,7 @@ describe("EditorHost life cycle", () => {
     host.view().setState(tabState);
     host.rerender({ docKey: "tab-1", value: "ignored", tabManaged: true });
     expect(host.view().state.doc.toString()).toBe("## Tab\n");
-    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["Tab"]);
+    expect(headingsOf(OutlineStore.getState().items).map((i) => i.text)).toEqual(["Tab"]);
   });
 
   it("forwards every change to the onChange it was given last", () => {

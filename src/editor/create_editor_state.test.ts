@@ -9,7 +9,7 @@ import { createEditorState, type EditorChangeListener, type EditorLook } from ".
 import { markVisibility } from "./preview/mark_visibility";
 import { linkPasteEdit } from "./link_paste";
 import { SettingsStore } from "./settings_store";
-import { OutlineStore, refreshOutline } from "./outline";
+import { OutlineStore, headingsOf, refreshOutline } from "./outline";
 import { installRangeGeometry } from "./jsdom_range_shim";
 
 installRangeGeometry();
@@ -168,7 +168,7 @@ describe("composition of a state", () => {
     const view = new EditorView({ state, parent: document.body });
     refreshOutline(view);
     expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
-    expect(OutlineStore.getState().items.map((i) => i.text)).toEqual(["First", "Last"]);
+    expect(headingsOf(OutlineStore.getState().items).map((i) => i.text)).toEqual(["First", "Last"]);
   });
 
   it("undoes typing in one event and redoes it", () => {

@@ -5,12 +5,22 @@
 // on the screen.
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, Key } from "selenium-webdriver";
+import { Key } from "selenium-webdriver";
 import { afterEach, describe, expect, test } from "vitest";
 import { type App, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
 import { clickTab, clickTreeFile, pressCtrl, waitForTabCount, waitUntil } from "./documents_page";
 import { inPage, scrollToText, waitForEditor } from "./editor_page";
-import { caretLineSpot, caretTo, countedDocument, jumpAndWatchStyles, lineTop, revealFixture, visibleTextLines } from "./long_documents_page";
+import {
+  caretLineSpot,
+  caretTo,
+  countedDocument,
+  jumpAndWatchStyles,
+  lineTop,
+  outlineEnd,
+  revealFixture,
+  showOutlineEntry,
+  visibleTextLines,
+} from "./long_documents_page";
 
 const folder = makeTempDir("velora-long-");
 afterEach(quitAll);
@@ -32,12 +42,6 @@ async function open(path: string): Promise<App> {
   return app;
 }
 
-async function clickOutlineEntry(app: App, index: number): Promise<void> {
-  const entries = await app.driver.findElements(By.css(".outline-item"));
-  const entry = entries[index % entries.length];
-  await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", entry);
-  await entry.click();
-}
 
 describe("no blank editor", () => {
   // The language reference text: long, and its lines (most of them inside
@@ -52,7 +56,7 @@ describe("no blank editor", () => {
       await sleep(50);
       await pressCtrl(app, Key.HOME);
       await sleep(50);
-      await clickOutlineEntry(app, 5 + round * 7);
+      await (await showOutlineEntry(app, 5 + round * 7)).click();
       await sleep(300);
       if ((await visibleTextLines(app)) === 0) {
         blank.push(round);
@@ -75,11 +79,17 @@ describe("the outline of a long document", () => {
     await app.driver.wait(async () => (await app.driver.executeScript<number>(count)) === headings, 10_000).catch(() => undefined);
     console.log(`outline of 2 MB: ${await app.driver.executeScript<number>(count)} of ${headings} headings, complete ${Date.now() - started} ms after the editor appeared`);
     expect(await app.driver.executeScript<number>(count)).toBe(headings);
+    // The panel draws only the entries near its visible part; scrolled to
+    // its end it shows the last heading, on rows of one line.
+    const end = await outlineEnd(app);
+    console.log(`outline panel at its end: ${end.drawn} of ${end.listed} entries drawn, rows ${end.rowPx} px`);
+    expect(end).toMatchObject({ listed: headings, lastText: `引用の中の見出し ${headings / 2}`, lastPosition: headings, rowPx: 28, oneLine: true });
+    expect(end.drawn).toBeLessThan(100);
+    await app.screenshot("long-outline-end");
 
     await inPage(app, "const v = window.veloraEditor; const end = v.state.doc.length; v.dispatch({ changes: { from: end, insert: '\\n# 最後に足した見出し\\n' } });");
     await waitUntil(app, `return window.veloraStores.outline.getState().items.length === ${headings + 1};`, "the added heading never appeared");
-    const last = await app.driver.executeScript<string>("const items = window.veloraStores.outline.getState().items; return items[items.length - 1].text;");
-    expect(last).toBe("最後に足した見出し");
+    expect(await outlineEnd(app)).toMatchObject({ lastText: "最後に足した見出し", lastPosition: headings + 1 });
   });
 });
 

@@ -1,6 +1,7 @@
 // A long Markdown text for the long-document tests, made here so its
 // headings can be counted, and page-side helpers that read where lines are
 // drawn on the screen.
+import type { WebElement } from "selenium-webdriver";
 import type { App } from "./harness";
 import { inPage, NEXT_FRAME } from "./editor_page";
 
@@ -30,6 +31,58 @@ export function countedDocument(bytes: number): { text: string; headings: number
     headings += 2;
   }
   return { text: parts.join(""), headings };
+}
+
+// Page-side: scrolls the outline panel until its entry at `index` (from 0,
+// taken modulo the list's length) is drawn, and answers that entry's
+// button. The panel draws only the entries near its visible part.
+const SHOW_OUTLINE_ENTRY = `async function showOutlineEntry(index) {
+  const scroller = document.querySelector(".sidebar-outline .sidebar-scroll");
+  const rowPx = scroller.querySelector(".outline-list > li").offsetHeight;
+  const at = index % window.veloraStores.outline.getState().items.length;
+  scroller.scrollTop = at * rowPx - (scroller.clientHeight - rowPx) / 2;
+  const drawn = () => scroller.querySelector('.outline-list > li[aria-posinset="' + (at + 1) + '"] .outline-item');
+  for (let i = 0; i < 10 && !drawn(); i++) await new Promise((r) => requestAnimationFrame(r));
+  if (!drawn()) throw new Error("outline entry " + at + " was not drawn");
+  return drawn();
+}`;
+
+// The outline entry at `index` (modulo the list's length), scrolled into the panel first.
+export function showOutlineEntry(app: App, index: number): Promise<WebElement> {
+  return inPage<WebElement>(app, `${SHOW_OUTLINE_ENTRY} return await showOutlineEntry(args[0]);`, index);
+}
+
+export interface OutlineEnd {
+  // The list's length in the store, and what the panel shows at its end.
+  listed: number;
+  lastText: string | null;
+  lastPosition: number;
+  // Entries in the page, and one entry's drawn height and whether its text
+  // fits one line.
+  drawn: number;
+  rowPx: number;
+  oneLine: boolean;
+}
+
+// Scrolls the outline panel to its end and reports what it shows there.
+export function outlineEnd(app: App): Promise<OutlineEnd> {
+  return inPage<OutlineEnd>(
+    app,
+    `const scroller = document.querySelector(".sidebar-outline .sidebar-scroll");
+     scroller.scrollTop = scroller.scrollHeight;
+     ${NEXT_FRAME} ${NEXT_FRAME}
+     const rows = [...scroller.querySelectorAll(".outline-list > li")];
+     const last = rows[rows.length - 1];
+     const text = last.querySelector(".outline-text");
+     return {
+       listed: window.veloraStores.outline.getState().items.length,
+       lastText: text.textContent,
+       lastPosition: Number(last.getAttribute("aria-posinset")),
+       drawn: rows.length,
+       rowPx: last.getBoundingClientRect().height,
+       oneLine: text.getBoundingClientRect().height <= last.getBoundingClientRect().height,
+     };`,
+  );
 }
 
 export interface LineSpot {
@@ -147,16 +200,21 @@ export interface JumpStyles {
   maxShiftAfterStyled: number;
 }
 
-// Clicks the outline entry `title` (an `##` heading) and watches every frame
+// Clicks the outline entry `title` (an `##` heading), scrolled into the
+// panel first, and watches every frame
 // for `watchMs`: when the heading's line is first drawn as a heading, and
 // whether it moves after that.
 export function jumpAndWatchStyles(app: App, title: string, watchMs: number): Promise<JumpStyles> {
   return inPage<JumpStyles>(
     app,
-    `const [title, watchMs] = args;
+    `${SHOW_OUTLINE_ENTRY}
+     const [title, watchMs] = args;
      const v = window.veloraEditor;
-     const entry = [...document.querySelectorAll(".outline-item")].find((e) => e.querySelector(".outline-text")?.textContent === title);
-     if (!entry) throw new Error("no outline entry " + title);
+     const items = window.veloraStores.outline.getState().items;
+     let index = 0;
+     while (index < items.length && items.at(index).text !== title) index++;
+     if (index === items.length) throw new Error("no outline entry " + title);
+     const entry = await showOutlineEntry(index);
      const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
      const headingLine = () => {
        const { node } = v.domAtPos(v.state.selection.main.head);

@@ -4,11 +4,7 @@ import type { EditorView } from "@codemirror/view";
 import { OutlineStore } from "./outline_store";
 
 export function updateActiveHeading(view: EditorView): void {
-  const caret = view.state.selection.main.head;
-  let active: number | null = null;
-  for (const item of OutlineStore.getState().items) {
-    if (item.from > caret) break;
-    active = item.from;
-  }
-  OutlineStore.getState().setActiveFrom(active);
+  const { items, setActiveFrom } = OutlineStore.getState();
+  const index = items.indexBefore(view.state.selection.main.head);
+  setActiveFrom(index < 0 ? null : items.at(index)!.from);
 }

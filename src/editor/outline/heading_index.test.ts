@@ -5,7 +5,8 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { markdownSupport } from "../markdown_support";
 import { extractOutline } from "./extract_outline";
-import { documentHeadings, headingIndex, topLevelBlockStart } from "./heading_index";
+import { documentHeadings, headingIndex, headingList, topLevelBlockStart } from "./heading_index";
+import { headingsOf } from "./heading_list";
 
 function indexedState(doc: string): EditorState {
   return EditorState.create({ doc, extensions: [markdownSupport(), headingIndex] });
@@ -152,5 +153,37 @@ describe("topLevelBlockStart", () => {
     documentHeadings(state);
     state = state.update({ changes: { from: 0, insert: "```\n" } }).state;
     expect(topLevelBlockStart(state, state.doc.length - 2, state.doc.length)).toBe(0);
+  });
+});
+
+describe("headingList", () => {
+  // Headings in some chunks, none in others (a long stretch of plain lines).
+  const plain = "本文の行です。\n".repeat(700);
+  const doc = `前置き\n${plain}# 一\n## 二\n${plain}${plain}### 三\n本文\n#### 四\n${plain}`;
+
+  it("reads every heading by index, and nothing outside the list", () => {
+    const list = headingList(indexedState(doc));
+    expect(headingsOf(list)).toEqual(parsedOutline(doc));
+    expect([list.at(-1), list.at(list.length)]).toEqual([undefined, undefined]);
+  });
+
+  it("finds the last heading at or before any position", () => {
+    const state = indexedState(doc);
+    const list = headingList(state);
+    const items = documentHeadings(state);
+    const starts = items.flatMap((item) => [item.from - 1, item.from, item.from + 1]);
+    for (const pos of [0, 5, doc.indexOf("本文\n#"), doc.length, ...starts]) {
+      const expected = items.findLastIndex((item) => item.from <= pos);
+      expect(list.indexBefore(pos), `at ${pos}`).toBe(expected);
+    }
+  });
+
+  it("is shared by states that differ only in their selection, and made anew after an edit", () => {
+    const state = indexedState(doc);
+    const list = headingList(state);
+    expect(headingList(state.update({ selection: { anchor: 10 } }).state)).toBe(list);
+    const edited = state.update({ changes: { from: doc.indexOf("## 二") + 3, insert: "第" } }).state;
+    expect(headingList(edited).at(1)?.text).toBe("第二");
+    expect(list.at(1)?.text).toBe("二");
   });
 });

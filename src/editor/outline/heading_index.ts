@@ -10,6 +10,7 @@
 // chunks hold, merely moved.
 import { type ChangeSet, type EditorState, StateField, type Text } from "@codemirror/state";
 import { type LineHeading, nothingOpen, type ScanState, START_STATE, sameScanState, scanLine } from "./heading_scan";
+import { type HeadingList, headingsOf, lastAtOrBelow } from "./heading_list";
 import type { OutlineItem } from "./outline_store";
 
 // Lines per chunk: an edit rescans at least this much, and the chunk list of
@@ -124,18 +125,51 @@ function rescan(old: readonly Chunk[], changes: ChangeSet, doc: Text): Chunk[] {
   return [...old.slice(0, first), ...chunks, ...(tookOver === null ? [] : old.slice(tookOver))];
 }
 
-function itemsOf(chunks: readonly Chunk[]): OutlineItem[] {
-  const items: OutlineItem[] = [];
-  let from = 0;
-  let line = 1;
-  for (const chunk of chunks) {
-    for (const h of chunk.headings) {
-      items.push({ level: h.level, text: h.text, from: from + h.lineOffset + h.offset, line: line + h.lineIndex });
+// The headings of a list of chunks, read by index. Making it costs a pass
+// over the chunks (a few thousand for 10 MB), not over the headings: only
+// the headings asked for are made, so a rebuild after a keystroke no longer
+// makes every heading of a long text again.
+class ChunkHeadingList implements HeadingList {
+  readonly length: number;
+  // Per chunk: the index of its first heading, its start and its first line.
+  private readonly firstIndex: number[] = [];
+  private readonly chunkFrom: number[] = [];
+  private readonly chunkLine: number[] = [];
+
+  constructor(private readonly chunks: readonly Chunk[]) {
+    let index = 0;
+    let from = 0;
+    let line = 1;
+    for (const chunk of chunks) {
+      this.firstIndex.push(index);
+      this.chunkFrom.push(from);
+      this.chunkLine.push(line);
+      index += chunk.headings.length;
+      from += chunk.length;
+      line += chunk.lines;
     }
-    from += chunk.length;
-    line += chunk.lines;
+    this.length = index;
   }
-  return items;
+
+  at(index: number): OutlineItem | undefined {
+    if (index < 0 || index >= this.length) return undefined;
+    // The last chunk whose first heading is at or before it: an empty chunk
+    // shares its first index with the chunk after it.
+    const c = lastAtOrBelow(this.chunks.length, (i) => this.firstIndex[i], index);
+    const h = this.chunks[c].headings[index - this.firstIndex[c]];
+    return { level: h.level, text: h.text, from: this.headingFrom(c, h), line: this.chunkLine[c] + h.lineIndex };
+  }
+
+  indexBefore(pos: number): number {
+    const c = lastAtOrBelow(this.chunks.length, (i) => this.chunkFrom[i], pos);
+    if (c < 0) return -1;
+    const headings = this.chunks[c].headings;
+    return this.firstIndex[c] + lastAtOrBelow(headings.length, (i) => this.headingFrom(c, headings[i]), pos);
+  }
+
+  private headingFrom(chunk: number, h: ChunkHeading): number {
+    return this.chunkFrom[chunk] + h.lineOffset + h.offset;
+  }
 }
 
 // What a state holds of its headings: the chunks of some earlier text and
@@ -143,7 +177,7 @@ function itemsOf(chunks: readonly Chunk[]): OutlineItem[] {
 // the state it was asked of, so a state shows the same list however often
 // it is asked.
 class HeadingIndex {
-  items: OutlineItem[] | null = null;
+  list: HeadingList | null = null;
   constructor(
     public chunks: readonly Chunk[] | null,
     public pending: ChangeSet | null,
@@ -169,12 +203,20 @@ function chunksOf(state: EditorState): readonly Chunk[] {
   return index.chunks;
 }
 
-/** Every ATX heading of the state's text, in document order. */
-export function documentHeadings(state: EditorState): OutlineItem[] {
+/**
+ * Every ATX heading of the state's text, in document order, read by index.
+ * States that differ only in their selection share one list.
+ */
+export function headingList(state: EditorState): HeadingList {
   const index = state.field(headingIndex, false);
-  if (!index) return itemsOf(scanDocument(state.doc));
-  if (!index.items) index.items = itemsOf(chunksOf(state));
-  return index.items;
+  if (!index) return new ChunkHeadingList(scanDocument(state.doc));
+  if (!index.list) index.list = new ChunkHeadingList(chunksOf(state));
+  return index.list;
+}
+
+/** Every ATX heading of the state's text, in document order, made at once. */
+export function documentHeadings(state: EditorState): OutlineItem[] {
+  return headingsOf(headingList(state));
 }
 
 /** Whether a line can start a top-level block: it begins with a character at its first column. */

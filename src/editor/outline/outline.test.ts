@@ -6,8 +6,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   OUTLINE_REBUILD_DELAY_MS,
   OutlineStore,
-  documentHeadings,
   extractOutline,
+  headingList,
+  headingsOf,
   jumpToHeading,
   refreshOutline,
   scheduleOutlineUpdate,
@@ -80,7 +81,7 @@ describe("updateActiveHeading", () => {
     [doc.length, 16],
   ])("with the caret at %s marks %s", (caret, active) => {
     const view = viewOf(doc);
-    store().setItems(documentHeadings(view.state));
+    store().setItems(headingList(view.state));
     view.dispatch({ selection: { anchor: caret } });
     updateActiveHeading(view);
     expect(store().activeFrom).toBe(active);
@@ -98,9 +99,9 @@ describe("scheduled rebuild", () => {
     vi.advanceTimersByTime(OUTLINE_REBUILD_DELAY_MS - 1);
     view.dispatch({ changes: { from: 4, insert: "y" } });
     vi.advanceTimersByTime(OUTLINE_REBUILD_DELAY_MS - 1);
-    expect(store().items.map((i) => i.text)).toEqual(["A", "B"]);
+    expect(headingsOf(store().items).map((i) => i.text)).toEqual(["A", "B"]);
     vi.advanceTimersByTime(1);
-    expect(store().items.map((i) => i.text)).toEqual(["Axy", "B"]);
+    expect(headingsOf(store().items).map((i) => i.text)).toEqual(["Axy", "B"]);
 
     view.dispatch({ selection: { anchor: view.state.doc.length } });
     expect(store().activeFrom).toBe(7);
@@ -114,7 +115,7 @@ describe("scheduled rebuild", () => {
     const second = viewOf("# Second\n");
     refreshOutline(second);
     vi.advanceTimersByTime(OUTLINE_REBUILD_DELAY_MS * 2);
-    expect(store().items.map((i) => i.text)).toEqual(["Second"]);
+    expect(headingsOf(store().items).map((i) => i.text)).toEqual(["Second"]);
     first.destroy();
     second.destroy();
   });

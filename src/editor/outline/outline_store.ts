@@ -1,6 +1,7 @@
 // The headings of the document in the editor, for the outline sidebar. One
 // store for the window, never persisted.
 import { createObservableStore } from "../../shared/observable_store";
+import { type HeadingList, NO_HEADINGS } from "./heading_list";
 
 export interface OutlineItem {
   level: number;
@@ -12,18 +13,19 @@ export interface OutlineItem {
 }
 
 export interface OutlineState {
-  items: OutlineItem[];
+  // Read by index: the panel draws only the entries in view.
+  items: HeadingList;
   // `from` of the heading holding the caret; null above the first heading.
   activeFrom: number | null;
-  setItems(items: OutlineItem[]): void;
+  setItems(items: HeadingList): void;
   setActiveFrom(from: number | null): void;
   clear(): void;
 }
 
 export const OutlineStore = createObservableStore<OutlineState>((set) => ({
-  items: [],
+  items: NO_HEADINGS,
   activeFrom: null,
   setItems: (items) => set({ items }),
   setActiveFrom: (from) => set({ activeFrom: from }),
-  clear: () => set({ items: [], activeFrom: null }),
+  clear: () => set({ items: NO_HEADINGS, activeFrom: null }),
 }));

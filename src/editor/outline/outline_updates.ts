@@ -1,9 +1,10 @@
 // Keeps the outline in step with the editor. Typing rebuilds the list once,
 // 200 ms after the last keystroke (the rebuild rescans what the edits since
-// the last one touched); caret moves only move the active mark, at once.
+// the last one touched and makes no heading the panel does not draw); caret
+// moves only move the active mark, at once.
 import type { EditorView } from "@codemirror/view";
 import { updateActiveHeading } from "./active_heading";
-import { documentHeadings } from "./heading_index";
+import { headingList } from "./heading_index";
 import { OutlineStore } from "./outline_store";
 
 export const OUTLINE_REBUILD_DELAY_MS = 200;
@@ -21,7 +22,7 @@ function cancelPendingRebuild(): void {
 }
 
 function rebuild(view: EditorView): void {
-  OutlineStore.getState().setItems(documentHeadings(view.state));
+  OutlineStore.getState().setItems(headingList(view.state));
   updateActiveHeading(view);
 }
 

@@ -4,7 +4,7 @@
 import type { OutlineItem } from "../../editor/outline/outline_store";
 import { OutlineStore } from "../../editor/outline/outline_store";
 import { useStoreFields } from "../../shared/observable_store";
-import { OutlineEntry } from "./OutlineEntry";
+import { OutlineList } from "./OutlineList";
 
 export interface OutlineSidebarProps {
   onJump: (item: OutlineItem) => void;
@@ -17,24 +17,15 @@ export function OutlineSidebar({ onJump }: OutlineSidebarProps) {
       <div className="sidebar-header">
         <span className="sidebar-title">アウトライン</span>
       </div>
-      <div className="sidebar-scroll">
-        {items.length === 0 ? (
+      {items.length === 0 ? (
+        <div className="sidebar-scroll">
           <div className="sidebar-empty">
             <p>見出しがありません。</p>
           </div>
-        ) : (
-          <ul className="outline-list">
-            {items.map((item, index) => (
-              // Keyed by place in the list: an edit above shifts every later
-              // heading's position, and the entries should then be updated,
-              // not made again.
-              <li key={index}>
-                <OutlineEntry item={item} active={item.from === activeFrom} onJump={onJump} />
-              </li>
-            ))}
-          </ul>
-        )}
-      </div>
+        </div>
+      ) : (
+        <OutlineList items={items} activeFrom={activeFrom} onJump={onJump} />
+      )}
     </aside>
   );
 }
