@@ -11,4 +11,12 @@ namespace velora {
 
 void mark_start(std::string_view step);
 
+// Whether marks are printed: the page is then asked for its own.
+bool start_marks_enabled();
+
+// A mark another process took, at `wall_ms` milliseconds since the Unix
+// epoch (the page's performance.timeOrigin + performance.now()), printed on
+// the same scale as the others.
+void mark_start_at_wall_time(std::string_view step, double wall_ms);
+
 }  // namespace velora

@@ -7,6 +7,7 @@
 #include "host/developer_log.h"
 #include "host/gtk/gobject_owner.h"
 #include "host/gtk/webkit_bridge_reply.h"
+#include "host/start_marks.h"
 
 namespace velora {
 namespace {
@@ -50,12 +51,24 @@ std::string property_text(JSCValue* record, const char* name) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
-void install_console_forwarder(WebKitUserContentManager* manager) {
+double property_number(JSCValue* record, const char* name) {
+  if (!jsc_value_is_object(record)) return 0;
+  GObjectOwner<JSCValue> value(jsc_value_object_get_property(record, name));
+  return value.get() != nullptr && jsc_value_is_number(value.get()) ? jsc_value_to_double(value.get()) : 0;
+}
+
+void add_document_start_script(WebKitUserContentManager* manager, const char* source) {
   // A boxed type, not a GObject: the manager takes its own reference.
-  WebKitUserScript* script = webkit_user_script_new(kConsoleForwarder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
+}
+
+void install_console_forwarder(WebKitUserContentManager* manager) {
+  add_document_start_script(manager, kConsoleForwarder);
+  // The page's start-up marks come through the same channel, when asked for.
+  if (start_marks_enabled()) add_document_start_script(manager, "window.__veloraStartMarks = true;");
 }
 
 std::string signal_for(std::string_view handler) {
@@ -100,6 +113,10 @@ gboolean ScriptBridge::on_console_message(WebKitUserContentManager*, JSCValue* e
   if (sealed.get() == nullptr) return TRUE;
   JSCValue* message = sealed.get();
   const std::string level = property_text(message, "level");
+  if (level == "start") {
+    mark_start_at_wall_time(property_text(message, "text"), property_number(message, "at"));
+    return TRUE;
+  }
   write_log_line(level == "warn" ? "page warning" : "page error", property_text(message, "text"));
   // Not answered: the page's promise resolves with undefined.
   return TRUE;

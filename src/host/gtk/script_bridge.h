@@ -1,6 +1,7 @@
 // The two channels from the page to the host: the command bridge, whose
 // messages go to a handler with a reply, and the console forwarder, which
-// copies the page's console.error/console.warn to the developer log. Both
+// copies the page's console.error/console.warn (and, with VELORA_START_MARKS,
+// the page's start-up marks) to the developer log. Both
 // answer the app's top frame only.
 #pragma once
 

@@ -7,6 +7,7 @@ import { AppShell } from "./AppShell";
 import { exposeAutomationHooks } from "./automation_hooks";
 import { bindDocumentLinks } from "./document_links_binding";
 import { bindImagePaste } from "./image_paste_binding";
+import { markLoadSteps, markStart } from "./start_marks";
 import "../../assets/tokens.css";
 import "../../assets/components.css";
 
@@ -18,6 +19,9 @@ function mount(): void {
   if (!root) throw new Error("#root not found");
   createRoot(root).render(<AppShell viewRef={editorRef} />);
 }
+
+markStart("page: modules evaluated");
+markLoadSteps();
 
 exposeAutomationHooks(editorRef);
 // For the window's whole life: addresses in documents follow the shown file.

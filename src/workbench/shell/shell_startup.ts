@@ -17,6 +17,7 @@ import type { ShellActions } from "./shell_actions";
 import { bindShortcuts } from "./shortcut_binding";
 import { bindWheelZoom } from "./zoom";
 import { bindWindowTitle } from "./window_title";
+import { markStart, markStartAfterPaint } from "./start_marks";
 
 // A file named on the command line opens like one chosen in the open dialog.
 // When it cannot be opened the window stays as the restore left it.
@@ -39,6 +40,8 @@ async function restoreWindow(view: EditorViewRef, actions: ShellActions): Promis
 }
 
 export function startShell(view: EditorViewRef, actions: ShellActions): () => void {
+  markStart("page: shell mounted");
+  markStartAfterPaint("page: shell painted");
   const unbindTheme = bindThemeAttribute();
   // The live sidebar state starts from what the user left last time.
   const settings = SettingsStore.getState();
@@ -50,6 +53,8 @@ export function startShell(view: EditorViewRef, actions: ShellActions): () => vo
   // files handed over later open after the start-up file.
   const afterRestore: (() => void)[] = [];
   void restoreWindow(view, actions).finally(() => {
+    markStart("page: restored and start-up file opened");
+    markStartAfterPaint("page: start-up file painted");
     if (!stopped) {
       afterRestore.push(bindRecoveryWriter(), bindSessionWriter(view), bindDiskWatch(view), bindOpenedFiles(view));
     }
