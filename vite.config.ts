@@ -3,12 +3,14 @@ import react from "@vitejs/plugin-react";
 import { CMAKE_LISTS, readProjectVersion } from "./tools/project_version";
 
 // The page is built into build/page and compiled into the host from there.
-// One script bundle and one style sheet: nothing is split or loaded lazily.
+// One style sheet and two scripts: the small entry (start.ts), which lets the
+// start frame in index.html be painted first, and the application it loads
+// after that frame (main.tsx and everything it imports).
 //
 // `vite build --mode bench` builds the page the editor benchmark runs in,
 // into build/editor-bench/page: the same page whose entry also puts the
 // benchmark's editor builders on window (src/bench/bench_entry.ts).
-const PROGRAM_ENTRY = "../workbench/shell/main.tsx";
+const PROGRAM_ENTRY = "../workbench/shell/start.ts";
 const BENCH_ENTRY = "../bench/bench_entry.ts";
 
 function benchEntry(): Plugin {
