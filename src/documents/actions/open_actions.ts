@@ -1,6 +1,7 @@
 // Opening files: through the open dialog, by path (start-up), or from the
 // explorer's tree.
 import { dirName } from "../../shared/paths";
+import type { OpenedDocument } from "../tabs/document_snapshot";
 import { NO_EDITOR_VIEW, type EditorViewRef } from "../tabs/editor_view_ref";
 import { openInTab } from "../tabs/tab_operations";
 import { pickMarkdownFile } from "./dialogs";
@@ -16,15 +17,21 @@ export async function openFile(view: EditorViewRef): Promise<void> {
 
 // A file opened on its own makes its folder the workspace, even when it lies
 // inside the folder already open: the user asked for this file's context.
+// The folder is listed while the file is read (the host runs both at once);
+// the tab opens after the workspace is set, and not at all when either fails.
 export async function openPath(path: string, view: EditorViewRef): Promise<void> {
-  await loadWorkspace(dirName(path));
-  await openFileInTab(path, view);
+  const [, opened] = await Promise.all([loadWorkspace(dirName(path)), readDocument(path)]);
+  showOpenedFile(path, opened, view);
 }
 
 // The file is read even when its tab is open (its stamp tells a second path
-// to the same file); openInTab then only brings that tab forward. The harvest
-// is not awaited: suggestions may arrive later.
+// to the same file); openInTab then only brings that tab forward.
 export async function openFileInTab(path: string, view: EditorViewRef = NO_EDITOR_VIEW): Promise<void> {
-  openInTab(await readDocument(path), view);
+  showOpenedFile(path, await readDocument(path), view);
+}
+
+// The harvest is not awaited: suggestions may arrive later.
+function showOpenedFile(path: string, opened: OpenedDocument, view: EditorViewRef): void {
+  openInTab(opened, view);
   void harvestCompletions(path);
 }
