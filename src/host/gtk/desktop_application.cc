@@ -61,7 +61,9 @@ struct DesktopApplication::Served {
   SignalConnection load_changed;
 };
 
-DesktopApplication::DesktopApplication() : application_(new_application()) {
+DesktopApplication::DesktopApplication() : application_(new_application()) {}
+
+void DesktopApplication::register_on_bus() {
   GError* error = nullptr;
   registered_ = g_application_register(G_APPLICATION(application_.get()), nullptr, &error) == TRUE;
   if (!registered_) {
@@ -79,6 +81,7 @@ DesktopApplication::~DesktopApplication() {
 }
 
 bool DesktopApplication::hand_to_running_instance(const std::vector<std::string>& paths) {
+  register_on_bus();
   GApplication* application = G_APPLICATION(application_.get());
   if (!registered_ || !g_application_get_is_remote(application)) return false;
   if (paths.empty()) {

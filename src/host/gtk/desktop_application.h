@@ -19,7 +19,7 @@ namespace velora {
 
 class DesktopApplication {
  public:
-  // Registers on the session bus. GTK must be initialised already.
+  // Not yet on the session bus. GTK must be initialised already.
   DesktopApplication();
   ~DesktopApplication();
   DesktopApplication(const DesktopApplication&) = delete;
@@ -27,8 +27,9 @@ class DesktopApplication {
   DesktopApplication(DesktopApplication&&) = delete;
   DesktopApplication& operator=(DesktopApplication&&) = delete;
 
-  // True when another instance already runs: it was given `paths` (absolute)
-  // or, with none, asked to raise its window. This instance should then end.
+  // Registers on the session bus, then: true when another instance already
+  // runs: it was given `paths` (absolute) or, with none, asked to raise its
+  // window. This instance should then end. Asked once, before serve.
   bool hand_to_running_instance(const std::vector<std::string>& paths);
 
   // This instance runs the window: `held` (files from its own command line
@@ -46,6 +47,7 @@ class DesktopApplication {
   static void on_open(GApplication*, GFile** files, gint count, gchar*, gpointer self);
   static void on_activate(GApplication*, gpointer self);
   void open_paths(std::vector<std::string> paths);
+  void register_on_bus();
 
   GObjectOwner<GtkApplication> application_;
   bool registered_ = false;

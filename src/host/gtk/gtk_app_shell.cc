@@ -17,8 +17,7 @@
 
 namespace velora {
 
-GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application,
-                         std::vector<std::string> held_paths)
+GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application)
     : AppShell(router, glib_main_loop(), command_hold_from_environment(automated)),
       session_(compiled_page_assets()),
       window_(session_, automated),
@@ -39,8 +38,13 @@ GtkAppShell::GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<
       title_(window_.window(), window_.view()),
       application_(std::move(application)),
       drops_(window_.view(), [this](const std::string& uri_list) { open_dropped(uri_list); }),
-      window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {
+      window_destroyed_(window_.window(), "destroy", G_CALLBACK(on_window_destroyed), this) {}
+
+bool GtkAppShell::hand_over_or_serve(const std::vector<std::string>& open_paths,
+                                     std::vector<std::string> held_paths) {
+  if (application_->hand_to_running_instance(open_paths)) return true;
   application_->serve(window_.window(), window_.view(), std::move(held_paths));
+  return false;
 }
 
 GtkAppShell::~GtkAppShell() {
@@ -104,15 +108,20 @@ Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(Comma
   // nullptr: the command line is the router's, GTK parses no options from it.
   if (!gtk_init_check(nullptr, nullptr)) return ShellStartFailure::kNoDisplay;
   mark_start("GTK started");
-  auto application = std::make_unique<DesktopApplication>();
-  if (application->hand_to_running_instance(open_paths)) return ShellStartFailure::kHandedToRunningInstance;
-  mark_start("no running instance");
+  // The window and its page first: asking the session bus whether another
+  // instance runs takes a round trip (more when the bus starts a service
+  // for it), which the web process's start then overlaps. A second start
+  // ends before its window is shown.
+  auto shell = std::make_unique<GtkAppShell>(router, AutomationLink::requested(),
+                                             std::make_unique<DesktopApplication>());
   std::vector<std::string> argv{"velora-md"};
   argv.insert(argv.end(), open_paths.begin(), open_paths.end());
   // The start-up file is the page's to ask for; the others follow it as tabs.
-  return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(
-      router, AutomationLink::requested(), std::move(application),
-      paths_besides_startup_path(system_file_system(), argv)));
+  if (shell->hand_over_or_serve(open_paths, paths_besides_startup_path(system_file_system(), argv))) {
+    return ShellStartFailure::kHandedToRunningInstance;
+  }
+  mark_start("no running instance");
+  return std::unique_ptr<AppShell>(std::move(shell));
 }
 
 }  // namespace velora

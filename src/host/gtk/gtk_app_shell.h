@@ -27,11 +27,17 @@ namespace velora {
 
 class GtkAppShell final : public AppShell {
  public:
-  // GTK must be initialised already. `application` serves this window;
-  // `held_paths` open as tabs once the page has started.
-  GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application,
-              std::vector<std::string> held_paths);
+  // GTK must be initialised already. Builds the window and asks for the
+  // page, so the web process starts at once; `application` is not yet on the
+  // session bus (see hand_over_or_serve).
+  GtkAppShell(CommandRouter& router, bool automated, std::unique_ptr<DesktopApplication> application);
   ~GtkAppShell() override;
+
+  // Puts the application on the session bus while the web process starts.
+  // True when another instance already runs: it was handed `open_paths` and
+  // this shell should end without showing its window. Otherwise this window
+  // is served: `held_paths` open as tabs once the page has started.
+  bool hand_over_or_serve(const std::vector<std::string>& open_paths, std::vector<std::string> held_paths);
 
  protected:
   std::string run_impl() override;
