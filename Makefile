@@ -18,12 +18,13 @@ INSTALL_TOOLS := librsvg2-bin desktop-file-utils
 PACKAGE_TOOLS := $(INSTALL_TOOLS) dpkg-dev appstream lintian xdg-utils libglib2.0-bin dbus-bin
 
 # The page is built again only when something it is built from changed:
-# its sources (tests and benchmarks aside), the npm packages (the lock file),
-# the build configuration, or the version in CMakeLists.txt.
+# its sources (tests and benchmarks aside), the npm packages (the lock file
+# and our patches of them), the build configuration, or the version in
+# CMakeLists.txt.
 PAGE_OUTPUT := $(BUILD)/page/index.html
 PAGE_INPUTS := $(shell find src/assets src/shared src/editor src/documents src/workbench -type f \
 	! -name '*.test.ts' ! -name '*.test.tsx' ! -name '*.bench.ts') \
-	package.json package-lock.json vite.config.ts tsconfig.json tools/project_version.ts CMakeLists.txt
+	package.json package-lock.json $(wildcard patches/*.patch) vite.config.ts tsconfig.json tools/project_version.ts CMakeLists.txt
 
 .PHONY: run test setup test-setup page host host-sanitized unit-host unit-page e2e bench \
 	install-setup package-setup install uninstall deb package-test

@@ -2,10 +2,10 @@
 # Installs what is missing, and only that: Debian packages through apt-get
 # (directly as root, otherwise through sudo) and the page's npm packages
 # through `npm ci` (only when node_modules is missing or older than the lock
-# file). Without arguments: what building and running the program need, the
-# fonts it shows text and emoji with included. `--tests` adds what the tests
-# need (`make test`); further arguments name further Debian packages a target
-# needs (e.g. the packaging tools).
+# file or one of our patches). Without arguments: what building and running
+# the program need, the fonts it shows text and emoji with included.
+# `--tests` adds what the tests need (`make test`); further arguments name
+# further Debian packages a target needs (e.g. the packaging tools).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +47,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-# npm ci when node_modules is missing or older than the lock file.
-if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# npm ci when node_modules is missing or older than the lock file or one of
+# our patches of a package (npm ci applies them afterwards, see patches/).
+npm_stale=false
+[ -d node_modules ] || npm_stale=true
+for input in package-lock.json patches/*.patch; do
+  [ -e "$input" ] && [ "$input" -nt node_modules/.package-lock.json ] && npm_stale=true
+done
+if $npm_stale; then
   npm ci --no-audit --no-fund
 fi
