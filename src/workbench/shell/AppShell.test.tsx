@@ -143,6 +143,18 @@ describe("AppShell with a start-up file", () => {
     expect(TabStore.getState().getActive()).toMatchObject({ dirty: false, savedBody: "# A\nx" });
   });
 
+  it("holds an empty editor that takes no typing until the restore is done, then shows the start-up file, not the sample", async () => {
+    host.startupPath = "/n/a.md";
+    viewRef = { current: null };
+    render(<AppShell viewRef={viewRef} />);
+    const view = viewRef.current!;
+    expect([view.state.doc.toString(), view.state.facet(EditorView.editable)]).toEqual(["", false]);
+    await act(async () => {
+      for (let i = 0; i < 10; i++) await Promise.resolve();
+    });
+    expect([editorText(), view.state.facet(EditorView.editable)]).toEqual(["# A\n", true]);
+  });
+
   it("logs a start-up file it cannot open and stays on the sample", async () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
     host.startupPath = "/n/gone.md";

@@ -27,9 +27,16 @@ import { createShellUiStore, type ShellUiStore } from "./shell_ui_store";
 // The key that tells the editor host when to show a different document.
 // While a tab is active the tab operations swap editor states themselves; with
 // no tab the sample document is keyed by the load counter, so closing the last
-// tab (which raises it) brings the sample back fresh.
-function editorDocKey(activeTabId: string | null, loadSeq: number): string {
-  return activeTabId ?? `sample#${loadSeq}`;
+// tab (which raises it) brings the sample back fresh. Until the start-up
+// restore is done the editor holds an empty text of its own: the sample is
+// built and drawn only when nothing else comes back.
+function editorDocKey(activeTabId: string | null, loadSeq: number, restoring: boolean): string {
+  return activeTabId ?? (restoring ? "restoring" : `sample#${loadSeq}`);
+}
+
+function editorText(hasDocument: boolean, loadedBody: string, restoring: boolean): string {
+  if (hasDocument) return loadedBody;
+  return restoring ? "" : SAMPLE_DOCUMENT;
 }
 
 interface Shell {
@@ -50,7 +57,7 @@ export function AppShell(props: AppShellProps) {
     const store = createShellUiStore();
     return { ui: store, actions: createShellActions(viewRef, store) };
   });
-  useEffect(() => startShell(viewRef, actions), [viewRef, actions]);
+  useEffect(() => startShell(viewRef, actions, ui), [viewRef, actions, ui]);
   // One function for the life of the shell, so the outline's entries can skip
   // drawing again when only the caret's heading changed.
   const jumpToOutlineItem = useCallback((item: OutlineItem) => actions.jumpToHeading(item.from), [actions]);
@@ -63,6 +70,7 @@ export function AppShell(props: AppShellProps) {
     loadSeq: s.loadSeq,
   }));
   const activeTabId = useStoreValue(TabStore, (s) => s.activeTabId);
+  const restoring = useStoreValue(ui, (s) => s.restoring);
   const layout = useStoreFields(LayoutStore, (s) => ({
     left: s.leftSidebarOpen,
     right: s.rightSidebarOpen,
@@ -98,8 +106,8 @@ export function AppShell(props: AppShellProps) {
           <OutsideChangeBar onReload={actions.takeDiskVersion} onKeep={actions.keepEditing} />
           <FrontmatterPanel onTabToBody={actions.focusEditor} />
           <EditorHost
-            docKey={editorDocKey(activeTabId, doc.loadSeq)}
-            value={doc.hasDocument ? doc.loadedBody : SAMPLE_DOCUMENT}
+            docKey={editorDocKey(activeTabId, doc.loadSeq, restoring)}
+            value={editorText(doc.hasDocument, doc.loadedBody, restoring)}
             viewRef={viewRef}
             onChange={actions.editorChanged}
             tabManaged={activeTabId !== null}

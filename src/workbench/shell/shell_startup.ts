@@ -1,5 +1,7 @@
 // What the shell sets up once, when it is first shown, and undoes when it
 // goes away.
+import { StateEffect } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
 import { bindDiskWatch } from "../../documents/actions/disk_watch_binding";
 import { bindSearchResults } from "../search/workspace_search_actions";
 import { openPath } from "../../documents/actions/open_actions";
@@ -14,6 +16,7 @@ import { bindThemeAttribute, LayoutStore } from "../layout_store";
 import { bindWindowCloseRequest } from "./window_close_binding";
 import { FAILURE_PREFIX, logFailure } from "./failure_log";
 import type { ShellActions } from "./shell_actions";
+import type { ShellUiStore } from "./shell_ui_store";
 import { bindShortcuts } from "./shortcut_binding";
 import { bindWheelZoom } from "./zoom";
 import { bindWindowTitle } from "./window_title";
@@ -39,9 +42,16 @@ async function restoreWindow(view: EditorViewRef, actions: ShellActions): Promis
   await openStartupPath(view);
 }
 
-export function startShell(view: EditorViewRef, actions: ShellActions): () => void {
+// The editor's text until the restore is done is a stand-in that the
+// restored tab or the sample replaces: it takes no typing meanwhile.
+function holdEditorUntilRestored(view: EditorViewRef): void {
+  view.current?.dispatch({ effects: StateEffect.appendConfig.of(EditorView.editable.of(false)) });
+}
+
+export function startShell(view: EditorViewRef, actions: ShellActions, ui: ShellUiStore): () => void {
   markStart("page: shell mounted");
   markStartAfterPaint("page: shell painted");
+  holdEditorUntilRestored(view);
   const unbindTheme = bindThemeAttribute();
   // The live sidebar state starts from what the user left last time.
   const settings = SettingsStore.getState();
@@ -55,6 +65,7 @@ export function startShell(view: EditorViewRef, actions: ShellActions): () => vo
   void restoreWindow(view, actions).finally(() => {
     markStart("page: restored and start-up file opened");
     markStartAfterPaint("page: start-up file painted");
+    ui.getState().set({ restoring: false });
     if (!stopped) {
       afterRestore.push(bindRecoveryWriter(), bindSessionWriter(view), bindDiskWatch(view), bindOpenedFiles(view));
     }

@@ -21,6 +21,8 @@ export interface ShellUiState {
   saveConsent: SaveOptions;
   // While set, closing the window waits for the user's answer.
   windowClosePending: boolean;
+  // Until the start-up restore is done (see startShell).
+  restoring: boolean;
   newFileOpen: boolean;
   settingsOpen: boolean;
   helpOpen: boolean;
@@ -34,6 +36,7 @@ export function createShellUiStore() {
     pendingSaveQuestion: null,
     saveConsent: {},
     windowClosePending: false,
+    restoring: true,
     newFileOpen: false,
     settingsOpen: false,
     helpOpen: false,
