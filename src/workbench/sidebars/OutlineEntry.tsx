@@ -31,9 +31,10 @@ function OutlineEntryButton({ item, active, onJump }: OutlineEntryProps) {
   );
 }
 
-// A long document has thousands of headings; when the caret's heading changes
-// only two entries differ, so the others keep their drawn buttons. Items are
-// rebuilt as new objects, hence the comparison by field.
+// When the caret's heading changes only two entries differ, and a rebuild
+// after typing changes few, so the others keep their drawn buttons. The
+// list makes its items anew each time one is read, hence the comparison by
+// field.
 function sameEntry(before: OutlineEntryProps, after: OutlineEntryProps): boolean {
   const [a, b] = [before.item, after.item];
   return (
