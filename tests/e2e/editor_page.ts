@@ -36,7 +36,12 @@ export function editorSnapshot(app: App): Promise<EditorSnapshot> {
 // Waits until the editor view exists and has drawn its first lines.
 export async function waitForEditor(app: App): Promise<void> {
   await app.driver.wait(
-    () => app.driver.executeScript<boolean>("return !!window.veloraEditor && !!document.querySelector('.cm-line');"),
+    // Editable: the empty stand-in the editor holds during the start-up
+    // restore has been replaced by what the window shows.
+    () =>
+      app.driver.executeScript<boolean>(
+        "return !!window.veloraEditor && !!document.querySelector('.cm-content[contenteditable=\"true\"] .cm-line');",
+      ),
     20_000,
     "the editor never appeared",
   );

@@ -19,9 +19,14 @@ export async function openFile(view: EditorViewRef): Promise<void> {
 // inside the folder already open: the user asked for this file's context.
 // The folder is listed while the file is read (the host runs both at once);
 // the tab opens after the workspace is set, and not at all when either fails.
-export async function openPath(path: string, view: EditorViewRef): Promise<void> {
-  const [, opened] = await Promise.all([loadWorkspace(dirName(path)), readDocument(path)]);
-  showOpenedFile(path, opened, view);
+// A failed listing is the error reported, as when the two ran in turn.
+// `reading`: the file's reading when it has begun already (at start-up).
+export async function openPath(path: string, view: EditorViewRef, reading?: Promise<OpenedDocument>): Promise<void> {
+  const listing = loadWorkspace(dirName(path));
+  const read = reading ?? readDocument(path);
+  read.catch(() => undefined);
+  await listing;
+  showOpenedFile(path, await read, view);
 }
 
 // The file is read even when its tab is open (its stamp tells a second path

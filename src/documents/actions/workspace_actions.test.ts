@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { LayoutStore } from "../../workbench/layout_store";
 import { installFakeHost } from "../testing/fake_host";
 import { resetStores } from "../testing/reset_stores";
-import { fetchStartupOpenPath } from "./startup_path";
+import { fetchStartupOpenPath, prefetchStartupFile, takeStartupFile } from "./startup_path";
 import { isInsideFolder, loadWorkspace, refreshWorkspace } from "./workspace_actions";
 
 beforeEach(resetStores);
@@ -60,5 +60,28 @@ describe("fetchStartupOpenPath", () => {
   it("answers nothing when the host call fails", async () => {
     installFakeHost().failCommand("take_startup_open_path", "io error: boom");
     expect(await fetchStartupOpenPath()).toBeNull();
+  });
+});
+
+describe("the prefetched start-up file", () => {
+  it("is read once before it is taken, and taken once", async () => {
+    const host = installFakeHost().addFile("/n/a.md", "# A\n");
+    host.startupPath = "/n/a.md";
+    prefetchStartupFile();
+    prefetchStartupFile();
+    const file = await takeStartupFile();
+    expect(file?.path).toBe("/n/a.md");
+    expect((await file!.reading).body).toBe("# A\n");
+    expect(host.callsOf("read_file")).toHaveLength(1);
+    expect(await takeStartupFile()).toBeNull();
+  });
+
+  it("keeps a failed read for the one who takes it", async () => {
+    const host = installFakeHost();
+    host.startupPath = "/n/gone.md";
+    prefetchStartupFile();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    const file = await takeStartupFile();
+    await expect(file!.reading).rejects.toBe("path not found: /n/gone.md");
   });
 });

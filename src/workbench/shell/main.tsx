@@ -1,6 +1,7 @@
 import type { EditorView } from "@codemirror/view";
 import { createRoot } from "react-dom/client";
 import { CompletionStore } from "../../documents/actions/completion_store";
+import { prefetchStartupFile } from "../../documents/actions/startup_path";
 import { DocumentStore } from "../../documents/tabs/document_store";
 import { TabStore } from "../../documents/tabs/tab_store";
 import { AppShell } from "./AppShell";
@@ -22,6 +23,8 @@ function mount(): void {
 
 markStart("page: modules evaluated");
 markLoadSteps();
+// The host reads the start-up file while the shell is first rendered.
+prefetchStartupFile();
 
 exposeAutomationHooks(editorRef);
 // For the window's whole life: addresses in documents follow the shown file.

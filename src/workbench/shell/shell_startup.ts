@@ -9,7 +9,7 @@ import { bindOpenedFiles } from "../../documents/actions/opened_files_binding";
 import { bindRecoveryWriter } from "../../documents/actions/recovery_writer";
 import { announceRestore, restoreTabs } from "../../documents/actions/restore_at_start";
 import { bindSessionWriter } from "../../documents/actions/session_writer";
-import { fetchStartupOpenPath } from "../../documents/actions/startup_path";
+import { takeStartupFile } from "../../documents/actions/startup_path";
 import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
 import { SettingsStore } from "../../editor/settings_store";
 import { bindThemeAttribute, LayoutStore } from "../layout_store";
@@ -25,10 +25,10 @@ import { markStart, markStartAfterPaint } from "./start_marks";
 // A file named on the command line opens like one chosen in the open dialog.
 // When it cannot be opened the window stays as the restore left it.
 export async function openStartupPath(view: EditorViewRef): Promise<void> {
-  const path = await fetchStartupOpenPath();
-  if (path === null) return;
+  const file = await takeStartupFile();
+  if (file === null) return;
   try {
-    await openPath(path, view);
+    await openPath(file.path, view, file.reading);
   } catch (error) {
     logFailure(FAILURE_PREFIX.startupOpen, error);
   }
