@@ -8,7 +8,7 @@ import { ensureSyntaxTree, forceParsing, syntaxTree } from "@codemirror/language
 import { Prec, StateEffect } from "@codemirror/state";
 import { EditorView, ViewPlugin } from "@codemirror/view";
 import { createEditorState } from "../editor/create_editor_state";
-import { documentHeadings } from "../editor/outline/heading_index";
+import { headingList } from "../editor/outline/heading_index";
 import { refreshOutline } from "../editor/outline/outline_updates";
 import { createBareEditorState } from "./bare_editor_state";
 import "../workbench/shell/main";
@@ -24,7 +24,7 @@ Object.assign(window, {
     forceParsing,
     ensureSyntaxTree,
     syntaxTree,
-    documentHeadings,
+    headingList,
     refreshOutline,
   },
 });

@@ -4,7 +4,7 @@
 // draws the rows it brings into view. When the caret's heading changes, its
 // entry is scrolled into the middle of the panel if it is out of sight; a
 // panel the user scrolled stays where it is until then.
-import { useLayoutEffect, useRef, useState } from "react";
+import { type RefObject, useLayoutEffect, useRef, useState } from "react";
 import type { HeadingList } from "../../editor/outline/heading_list";
 import type { OutlineItem } from "../../editor/outline/outline_store";
 import { OutlineEntry } from "./OutlineEntry";
@@ -38,7 +38,7 @@ function activeIndex(items: HeadingList, from: number | null): number {
 }
 
 /** Follows the scroller's offset and height, as the state the window is computed from. */
-function useViewport(scroller: React.RefObject<HTMLDivElement | null>) {
+function useViewport(scroller: RefObject<HTMLDivElement | null>) {
   const [viewport, setViewport] = useState<Viewport>({ scrollTop: 0, height: 0 });
   useLayoutEffect(() => {
     const element = scroller.current!;

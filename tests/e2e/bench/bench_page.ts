@@ -108,7 +108,7 @@ done({ openMs: performance.now() - started });`;
 // the dispatch (the application's React updates); "measure" is the layout
 // read and write of the next frame; "outline" rebuilds the outline as its
 // timer would 200 ms after the key (a user typing slower than that pays it
-// per key). "work" is their sum.
+// per key), with the panel's redraw. "work" is their sum.
 export const STEPS = ["state", "plugins", "view", "listeners", "render", "measure", "outline"] as const;
 export const TYPE_IN_MIDDLE = `
 const [count, warmUp, done] = arguments;
@@ -162,6 +162,8 @@ for (let i = 0; i < warmUp + count; i++) {
     let outline = 0;
     if (r.app) {
       bench.refreshOutline(r.view);
+      // The outline panel draws again in the microtasks after the store's change.
+      for (let k = 0; k < 3; k++) await Promise.resolve();
       outline = now() - t4;
     }
     if (i < warmUp) continue;
@@ -197,11 +199,12 @@ done(null);`;
 // Long documents, in the program's own editor: how long until the outline
 // lists every heading of window.__benchDoc once its editor state is built
 // (beside it the time the parser needs to reach the end, which the outline
-// once waited for), what one rebuild of the outline costs after a keystroke
-// in the middle, and how long after a jump into the middle the heading
-// there is styled, for the program's editor (beside the time its parser
-// takes to reach the drawn lines, which styles once waited for) and for the
-// bare one (styled by its parser).
+// once waited for), what one rebuild of the outline's list costs after a
+// keystroke in the middle (the panel's redraw is in the per-key figures),
+// and how long after a jump into the middle the heading there is styled,
+// for the program's editor (beside the time its parser takes to reach the
+// drawn lines, which styles once waited for) and for the bare one (styled
+// by its parser).
 export const LONG_DOCUMENT = `
 const done = arguments[0];
 const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
@@ -213,7 +216,7 @@ let t = performance.now();
 const state = bench.createEditorState(text);
 figures.stateMs = performance.now() - t;
 t = performance.now();
-const items = bench.documentHeadings(state);
+const items = bench.headingList(state);
 figures.outlineMs = performance.now() - t;
 figures.headings = items.length;
 
@@ -223,10 +226,19 @@ bench.ensureSyntaxTree(parsed, text.length, 600000);
 figures.fullParseMs = performance.now() - t;
 
 const middle = text.indexOf("\\n## ", text.length >> 1) + 1;
-const edited = state.update({ changes: { from: middle + 3, insert: "x" } }).state;
-t = performance.now();
-bench.documentHeadings(edited);
-figures.rebuildAfterKeyMs = performance.now() - t;
+// The outline's rebuild after a keystroke in a heading there. One rebuild
+// takes less than the clock's whole millisecond here: the figure is the
+// mean over a row of keystrokes, the median over a few rows (a row that a
+// garbage collection falls into stands out).
+const rowMeans = [];
+for (let row = 0, keyed = state; row < 5; row++) {
+  const edited = [];
+  for (let i = 0; i < 20; i++) edited.push((keyed = keyed.update({ changes: { from: middle + 3, insert: "x" } }).state));
+  t = performance.now();
+  for (const s of edited) bench.headingList(s);
+  rowMeans.push((performance.now() - t) / edited.length);
+}
+figures.rebuildAfterKeyMs = rowMeans.sort((a, b) => a - b)[rowMeans.length >> 1];
 
 // A jump into the middle: how long until the first frame is drawn, until
 // the jumped-to heading's line is drawn as a heading (\`styledLine\`), and

@@ -103,12 +103,10 @@ async function startProgram(options: LaunchOptions = {}): Promise<App> {
   const app = await launchApp(options);
   await app.driver.manage().setTimeouts({ script: 900_000 });
   await app.driver.wait(() => app.driver.executeScript<boolean>("return !!window.veloraEditor;"), 30_000);
-  // The sidebars go: the outline list of a 10 MB document re-renders thousands
-  // of entries at each rebuild, which is the sidebar's cost, not the editor's.
-  // The outline itself is still extracted, as in use.
-  await app.driver.executeScript(
-    "const s = window.veloraStores.layout.getState(); s.setLeftSidebarOpen(false); s.setRightSidebarOpen(false);",
-  );
+  // The explorer goes. The outline stays open, as a user has it: it draws
+  // only the entries in view, and its rebuild and redraw are the per-key
+  // "outline" step (it was hidden while it drew every entry).
+  await app.driver.executeScript("window.veloraStores.layout.getState().setLeftSidebarOpen(false);");
   return app;
 }
 
