@@ -4,11 +4,22 @@
 // after that first frame, and its first render replaces the start frame.
 import { markStart } from "./start_marks";
 
+let loading = false;
+
+function loadApplication(): void {
+  if (loading) return;
+  loading = true;
+  markStart("page: application asked for");
+  void import("./main");
+}
+
 markStart("page: entry running");
-requestAnimationFrame(() => {
+if (document.visibilityState === "hidden") {
+  // A hidden window draws no frames to wait for.
+  loadApplication();
+} else {
   // Queued from the frame's callback, so it runs once the frame is painted.
-  setTimeout(() => {
-    markStart("page: start frame painted");
-    void import("./main");
-  }, 0);
-});
+  requestAnimationFrame(() => setTimeout(loadApplication, 0));
+  // Hidden meanwhile, the window would draw that frame only once shown again.
+  document.addEventListener("visibilitychange", loadApplication, { once: true });
+}
