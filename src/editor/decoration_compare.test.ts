@@ -10,20 +10,16 @@ import { EditorState, StateEffect, StateField } from "@codemirror/state";
 import { Decoration, type DecorationSet, EditorView } from "@codemirror/view";
 import { afterEach, describe, expect, it } from "vitest";
 import "./jsdom_range_shim";
+import { seededRandom } from "./seeded_random";
 
 const MARKS = [Decoration.mark({ class: "a" }), Decoration.mark({ class: "b" })];
 const HIDDEN = Decoration.replace({});
-
-function random(seed: number): () => number {
-  let s = seed;
-  return () => (s = (s * 1103515245 + 12345) % 2147483648) / 2147483648;
-}
 
 // Redoes the decorations of [from, to) with ranges of its own.
 const redo = StateEffect.define<{ from: number; to: number; seed: number }>();
 
 function rangesIn(from: number, to: number, seed: number) {
-  const next = random(seed);
+  const next = seededRandom(seed);
   const ranges = [];
   for (let pos = from; pos < to - 3; pos += 2 + Math.floor(next() * 6)) {
     const end = Math.min(to, pos + 1 + Math.floor(next() * 3));
@@ -76,7 +72,7 @@ function drawn(view: EditorView): string[] {
 
 describe("drawing after decorations change", () => {
   it.each([1, 2])("matches a fresh view after edits and redone decorations (seed %i)", { timeout: 60_000 }, (seed) => {
-    const next = random(seed);
+    const next = seededRandom(seed);
     // Few lines, all of them drawn, long enough for the ranges to fill many chunks.
     const lines = Array.from({ length: 25 }, (_, i) => `line ${i} ${"word ".repeat(40)}`);
     const view = viewOf(EditorState.create({ doc: lines.join("\n"), extensions: [decorations] }));

@@ -7,6 +7,7 @@ import { EditorState, type Extension, StateField } from "@codemirror/state";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 import { afterEach, describe, expect, it } from "vitest";
 import "./jsdom_range_shim";
+import { seededRandom } from "./seeded_random";
 
 class Box extends WidgetType {
   constructor(readonly height: number) {
@@ -76,15 +77,9 @@ function longText(): string {
   return lines.join("\n");
 }
 
-// A small deterministic generator, so a failure can be replayed.
-function random(seed: number): () => number {
-  let s = seed;
-  return () => ((s = (s * 1103515245 + 12345) % 2147483648) / 2147483648);
-}
-
 describe("the height tree after edits", () => {
   it.each([1, 2, 3])("is wholly up to date after every change (seed %i)", (seed) => {
-    const next = random(seed);
+    const next = seededRandom(seed);
     const view = viewOf(longText());
     for (let step = 0; step < 60; step++) {
       const { length } = view.state.doc;

@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 import { characterCounts, documentCharacters, selectionCharacters } from "./character_counts";
 import { countGraphemes } from "./grapheme_count";
 import { LineCountBuilder, LineCountTable } from "./line_counts";
+import { seededRandom } from "../seeded_random";
 
 describe("countGraphemes", () => {
   it.each([
@@ -60,20 +61,11 @@ describe("selection characters", () => {
   });
 });
 
-// A small deterministic generator, so a failure can be replayed.
-function random(seed: number): () => number {
-  let s = seed;
-  return () => {
-    s = (s * 1103515245 + 12345) & 0x7fffffff;
-    return s / 0x7fffffff;
-  };
-}
-
 const PIECES = ["a", "日本", "**", "*", "`", "```", "~~~", "\n", "\n```\n", "# ", "- ", "> ", "[x](y)", "👍🏽", "か\u3099", "---\n", "_", " ", "|"];
 
 describe("the count after edits", () => {
   it.each([1, 2, 3, 4, 5])("equals a whole recount over random edits (seed %i)", (seed) => {
-    const next = random(seed);
+    const next = seededRandom(seed);
     let state = EditorState.create({ doc: "# 始め\n\n本文 **太字**\n```\ncode\n```\n終わり\n", extensions: characterCounts });
     documentCharacters(state); // the table exists from here on and follows the edits
     for (let step = 0; step < 300; step++) {
