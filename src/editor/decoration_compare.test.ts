@@ -9,7 +9,6 @@
 import { EditorState, StateEffect, StateField } from "@codemirror/state";
 import { Decoration, type DecorationSet, EditorView } from "@codemirror/view";
 import { afterEach, describe, expect, it } from "vitest";
-import "./jsdom_range_shim";
 import { seededRandom } from "./seeded_random";
 
 const MARKS = [Decoration.mark({ class: "a" }), Decoration.mark({ class: "b" })];

@@ -6,7 +6,6 @@
 import { EditorState, type Extension, StateField } from "@codemirror/state";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 import { afterEach, describe, expect, it } from "vitest";
-import "./jsdom_range_shim";
 import { seededRandom } from "./seeded_random";
 
 class Box extends WidgetType {

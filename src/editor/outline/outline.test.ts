@@ -15,6 +15,10 @@ import {
   updateActiveHeading,
 } from "./index";
 import { markdownSupport } from "../markdown_support";
+import { installRangeGeometry } from "../jsdom_range_shim";
+
+// A jump lays the editor out before it paints, which measures text ranges.
+installRangeGeometry();
 
 const language = markdownSupport();
 
