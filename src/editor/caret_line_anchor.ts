@@ -89,14 +89,26 @@ export const caretLineAnchor = ViewPlugin.fromClass(
   class {
     private pending: { lineFrom: number; before: number } | null = null;
     private frame = 0;
+    // A scroll was asked for and the editor carries it out in its next
+    // measure: a line noted on the screen now would be put back where it was
+    // drawn before the scroll, undoing it.
+    private scrollAsked = false;
 
     constructor(private readonly view: EditorView) {}
 
     update(update: ViewUpdate): void {
-      if (!anchorsCaretLine(kindOf(update))) {
+      const kind = kindOf(update);
+      if (kind.scrollRequested) {
+        this.pending = null;
+        this.scrollAsked = true;
+        this.settleNextFrame();
+        return;
+      }
+      if (!anchorsCaretLine(kind)) {
         if (update.docChanged) this.pending = null;
         return;
       }
+      if (this.scrollAsked) return;
       // The caret's new line, or, when that one was not drawn as a line (a
       // table shown as a picture of itself), the line the caret came from.
       const { doc } = update.state;
@@ -111,12 +123,16 @@ export const caretLineAnchor = ViewPlugin.fromClass(
           break;
         }
       }
-      if (!this.pending) return;
+      if (this.pending) this.settleNextFrame();
+    }
+
+    private settleNextFrame(): void {
       if (this.frame === 0) this.frame = requestAnimationFrame(() => this.settle());
     }
 
     private settle(): void {
       this.frame = 0;
+      this.scrollAsked = false;
       const pending = this.pending;
       this.pending = null;
       if (!pending || !this.view.dom.isConnected) return;

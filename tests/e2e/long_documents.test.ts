@@ -9,7 +9,7 @@ import { Key } from "selenium-webdriver";
 import { afterEach, describe, expect, test } from "vitest";
 import { type App, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
 import { clickTab, clickTreeFile, pressCtrl, waitForTabCount, waitUntil } from "./documents_page";
-import { inPage, scrollToText, waitForEditor } from "./editor_page";
+import { inPage, NEXT_FRAME, scrollToText, waitForEditor } from "./editor_page";
 import {
   caretLineSpot,
   caretTo,
@@ -183,5 +183,29 @@ describe("no jumps when the caret reveals or hides markup", () => {
     expect(before).not.toBeNull();
     expect(after).not.toBeNull();
     expect(Math.abs(after! - before!)).toBeLessThanOrEqual(2);
+  });
+
+  // The caret's line is on the screen when the move is noted, and the scroll
+  // is carried out only in the editor's next measure: keeping the line
+  // there would undo the scroll.
+  test.each([
+    ["before", false],
+    ["after", true],
+  ])("a scroll asked for %s a caret move in the same frame is carried out", async (_order, moveFirst) => {
+    const app = await open(writeDoc("reveal.md", revealFixture()));
+    const outcome = await inPage<{ scrollTop: number; endShown: boolean }>(
+      app,
+      `const v = window.veloraEditor;
+       const move = () => v.dispatch({ selection: { anchor: 0 } });
+       const scroll = () => v.dispatch({ effects: v.constructor.scrollIntoView(v.state.doc.length, { y: "end" }) });
+       if (args[0]) { move(); scroll(); } else { scroll(); move(); }
+       ${NEXT_FRAME} ${NEXT_FRAME}
+       const end = v.coordsAtPos(v.state.doc.length);
+       const box = v.scrollDOM.getBoundingClientRect();
+       return { scrollTop: v.scrollDOM.scrollTop, endShown: !!end && end.bottom <= box.bottom + 1 && end.top >= box.top };`,
+      moveFirst,
+    );
+    expect(outcome).toEqual({ scrollTop: expect.any(Number), endShown: true });
+    expect(outcome.scrollTop).toBeGreaterThan(0);
   });
 });
