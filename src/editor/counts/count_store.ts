@@ -1,7 +1,9 @@
 // The shown document's counts for the status bar: a view plugin publishes
-// them after every edit, selection change and state swap. A large document
-// is first counted in slices between frames (the count shows as unknown
-// meanwhile); edits made during that are applied to the finished table.
+// them after every edit, selection change and state swap. A document is
+// counted at once as far as one short slice goes; a longer one goes on in
+// slices between frames (the count shows as unknown meanwhile), so that
+// opening it is not held up by its count. Edits made meanwhile are applied
+// to the finished table.
 import type { ChangeSet } from "@codemirror/state";
 import { type EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
 import { createObservableStore } from "../../shared/observable_store";
@@ -21,8 +23,6 @@ export const CountStore = createObservableStore<CountState>((set) => ({
   show: (characters, selected) => set({ characters, selected }),
 }));
 
-// Below this size a document is counted at once.
-const COUNT_AT_ONCE_CHARS = 1_000_000;
 const SLICE_MS = 8;
 
 class CountPublisher {
@@ -44,16 +44,22 @@ class CountPublisher {
 
   private publish(): void {
     const { state } = this.view;
-    if (countsReady(state) || state.doc.length < COUNT_AT_ONCE_CHARS) {
-      CountStore.getState().show(documentCharacters(state), selectionCharacters(state));
+    if (!countsReady(state) && !this.builder) this.startCounting();
+    if (countsReady(state)) CountStore.getState().show(documentCharacters(state), selectionCharacters(state));
+    else CountStore.getState().show(null, 0);
+  }
+
+  private startCounting(): void {
+    const { state } = this.view;
+    const builder = new LineCountBuilder(state.doc);
+    const table = builder.step(SLICE_MS);
+    if (table) {
+      adoptCounts(state, table);
       return;
     }
-    CountStore.getState().show(null, 0);
-    if (!this.builder) {
-      this.builder = new LineCountBuilder(state.doc);
-      this.pending = null;
-      this.scheduleSlice();
-    }
+    this.builder = builder;
+    this.pending = null;
+    this.scheduleSlice();
   }
 
   private scheduleSlice(): void {

@@ -203,6 +203,12 @@ function chunksOf(state: EditorState): readonly Chunk[] {
   return index.chunks;
 }
 
+/** Whether the state's text has been scanned, so its list costs only the edits since. */
+export function headingsScanned(state: EditorState): boolean {
+  const index = state.field(headingIndex, false);
+  return index !== undefined && index.chunks !== null;
+}
+
 /**
  * Every ATX heading of the state's text, in document order, read by index.
  * States that differ only in their selection share one list.

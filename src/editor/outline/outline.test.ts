@@ -125,6 +125,35 @@ describe("scheduled rebuild", () => {
   });
 });
 
+describe("a long text shown for the first time", () => {
+  beforeEach(() => vi.useFakeTimers());
+  const long = () => viewOf("# 最初\n\n" + "本文の行です。\n".repeat(30_000) + "# 最後\n");
+
+  it("has its headings read once it has been painted, with no word of an empty outline meanwhile", () => {
+    const view = long();
+    refreshOutline(view);
+    expect(store()).toMatchObject({ reading: true, activeFrom: null });
+    expect(store().items.length).toBe(0);
+    vi.advanceTimersToNextFrame();
+    vi.runOnlyPendingTimers();
+    expect(store().reading).toBe(false);
+    expect(headingsOf(store().items).map((i) => i.text)).toEqual(["最初", "最後"]);
+    view.destroy();
+  });
+
+  it("gives way to the next document refreshed in before that", () => {
+    const first = long();
+    refreshOutline(first);
+    const second = viewOf("# 次\n");
+    refreshOutline(second);
+    vi.advanceTimersToNextFrame();
+    vi.runOnlyPendingTimers();
+    expect(headingsOf(store().items).map((i) => i.text)).toEqual(["次"]);
+    first.destroy();
+    second.destroy();
+  });
+});
+
 describe("jumpToHeading", () => {
   it("puts the caret on the heading, focuses and marks it at once", () => {
     const view = viewOf("text\n# A\n\n## B\n");

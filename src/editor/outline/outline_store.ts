@@ -17,7 +17,10 @@ export interface OutlineState {
   items: HeadingList;
   // `from` of the heading holding the caret; null above the first heading.
   activeFrom: number | null;
+  // A long text's headings are being read: the list is empty for now.
+  reading: boolean;
   setItems(items: HeadingList): void;
+  startReading(): void;
   setActiveFrom(from: number | null): void;
   clear(): void;
 }
@@ -25,7 +28,9 @@ export interface OutlineState {
 export const OutlineStore = createObservableStore<OutlineState>((set) => ({
   items: NO_HEADINGS,
   activeFrom: null,
-  setItems: (items) => set({ items }),
+  reading: false,
+  setItems: (items) => set({ items, reading: false }),
+  startReading: () => set({ items: NO_HEADINGS, activeFrom: null, reading: true }),
   setActiveFrom: (from) => set({ activeFrom: from }),
-  clear: () => set({ items: NO_HEADINGS, activeFrom: null }),
+  clear: () => set({ items: NO_HEADINGS, activeFrom: null, reading: false }),
 }));

@@ -11,7 +11,11 @@ export interface OutlineSidebarProps {
 }
 
 export function OutlineSidebar({ onJump }: OutlineSidebarProps) {
-  const { items, activeFrom } = useStoreFields(OutlineStore, (s) => ({ items: s.items, activeFrom: s.activeFrom }));
+  const { items, activeFrom, reading } = useStoreFields(OutlineStore, (s) => ({
+    items: s.items,
+    activeFrom: s.activeFrom,
+    reading: s.reading,
+  }));
   return (
     <aside className="sidebar-outline">
       <div className="sidebar-header">
@@ -19,9 +23,12 @@ export function OutlineSidebar({ onJump }: OutlineSidebarProps) {
       </div>
       {items.length === 0 ? (
         <div className="sidebar-scroll">
-          <div className="sidebar-empty">
-            <p>見出しがありません。</p>
-          </div>
+          {/* Nothing is said while the headings are read: it takes a frame or two. */}
+          {!reading && (
+            <div className="sidebar-empty">
+              <p>見出しがありません。</p>
+            </div>
+          )}
         </div>
       ) : (
         <OutlineList items={items} activeFrom={activeFrom} onJump={onJump} />
