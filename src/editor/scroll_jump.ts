@@ -7,7 +7,8 @@
 // scroll is carried out. Moving the scroller to the target's estimated place
 // first lets the first layout cover what is shown; the exact scroll that
 // follows then only corrects by the measured difference.
-import type { EditorView } from "@codemirror/view";
+import type { SelectionRange } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
 
 export function scrollNearFirst(view: EditorView, pos: number, yMargin: number): void {
   const scroller = view.scrollDOM;
@@ -17,3 +18,26 @@ export function scrollNearFirst(view: EditorView, pos: number, yMargin: number):
   const far = Math.abs(target - scroller.scrollTop) > scroller.clientHeight;
   if (far) scroller.scrollTop = Math.max(0, target);
 }
+
+/** Where a jump puts its target: a line's distance from the top edge, or the middle. */
+export type JumpPlace = { y: "start"; yMargin: number } | { y: "center" };
+
+/**
+ * Selects `range` and scrolls its start to `place`, the layout done before
+ * anything is painted. The editor carries out a far scroll in its next
+ * frame, in rounds of measuring and scrolling, and the lines it draws last
+ * are measured only in the frame after: the target would be painted first
+ * where the scroll was passing through, then move. Both rounds run here
+ * instead (asking for coordinates runs a pending layout).
+ */
+export function jumpTo(view: EditorView, range: SelectionRange, place: JumpPlace): void {
+  const pos = range.from;
+  scrollNearFirst(view, pos, place.y === "center" ? view.scrollDOM.clientHeight / 2 : place.yMargin);
+  view.dispatch({ selection: range, effects: EditorView.scrollIntoView(pos, place) });
+  for (let round = 0; round < SETTLING_ROUNDS; round++) {
+    view.requestMeasure();
+    view.coordsAtPos(pos);
+  }
+}
+
+const SETTLING_ROUNDS = 2;

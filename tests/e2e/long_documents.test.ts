@@ -15,6 +15,7 @@ import {
   caretTo,
   countedDocument,
   jumpAndWatchStyles,
+  type JumpBy,
   lineTop,
   outlineEnd,
   revealFixture,
@@ -97,20 +98,23 @@ describe("styles after a jump into the middle", () => {
   // The parser reads a text from its start; the lines far down are drawn
   // from a parse of the text around them until it gets there. Prints the
   // time; only a heading never styled fails.
-  test("an outline jump in a 2 MB text: the heading is styled soon, and stays where it is", async () => {
+  test.each<[string, JumpBy]>([
+    ["an outline jump", "outline"],
+    ["a go-to-line jump", "line"],
+  ])("%s in a 2 MB text: the heading is styled soon, and stays where it is", async (name, by) => {
     const { text, headings } = countedDocument(2_000_000);
     const app = await open(writeDoc("jump.md", text));
     const count = "return window.veloraStores.outline.getState().items.length;";
     await app.driver.wait(async () => (await app.driver.executeScript<number>(count)) === headings, 30_000);
     await app.driver.manage().setTimeouts({ script: 60_000 });
     const title = `節 ${Math.round(headings / 4)}`;
-    const seen = await jumpAndWatchStyles(app, title, 10_000);
-    await app.screenshot("long-jump-middle-styled");
+    const seen = await jumpAndWatchStyles(app, title, 10_000, by);
+    await app.screenshot(`long-jump-middle-styled-${by}`);
     // A time that never came arrives as null (NaN does not cross the driver).
     const ms = (value: number | null) => (value === null ? "never" : `${value.toFixed(0)} ms`);
     const px = (value: number | null) => (value === null ? "-" : `${value.toFixed(1)} px`);
     console.log(
-      `styles after a jump into the middle of 2 MB: ${ms(seen.styledMs)} (first frame after ${ms(seen.firstFrameMs)}, click handled in ${ms(seen.clickMs)}); heading line at ${px(seen.firstTop)} in the first frame, ` +
+      `styles after ${name} into the middle of 2 MB: ${ms(seen.styledMs)} (first frame after ${ms(seen.firstFrameMs)}, click handled in ${ms(seen.clickMs)}); heading line at ${px(seen.firstTop)} in the first frame, ` +
         `${px(seen.lastUnstyledTop)} last unstyled, ${px(seen.styledTop)} styled, moved at most ${px(seen.maxShiftAfterStyled)} while the parser caught up`,
     );
     expect(seen.styledMs).not.toBeNull();

@@ -204,17 +204,32 @@ export interface JumpStyles {
 // panel first, and watches every frame
 // for `watchMs`: when the heading's line is first drawn as a heading, and
 // whether it moves after that.
-export function jumpAndWatchStyles(app: App, title: string, watchMs: number): Promise<JumpStyles> {
+// How the jump is asked for: a click on the heading's outline entry, or its
+// line number given to the go-to-line dialog (Ctrl+G).
+export type JumpBy = "outline" | "line";
+
+export function jumpAndWatchStyles(app: App, title: string, watchMs: number, by: JumpBy = "outline"): Promise<JumpStyles> {
   return inPage<JumpStyles>(
     app,
     `${SHOW_OUTLINE_ENTRY}
-     const [title, watchMs] = args;
+     const [title, watchMs, by] = args;
      const v = window.veloraEditor;
      const items = window.veloraStores.outline.getState().items;
      let index = 0;
      while (index < items.length && items.at(index).text !== title) index++;
      if (index === items.length) throw new Error("no outline entry " + title);
-     const entry = await showOutlineEntry(index);
+     let ask;
+     if (by === "outline") {
+       const entry = await showOutlineEntry(index);
+       ask = () => entry.click();
+     } else {
+       v.focus();
+       v.contentDOM.dispatchEvent(new KeyboardEvent("keydown", { key: "g", code: "KeyG", keyCode: 71, ctrlKey: true, bubbles: true, cancelable: true }));
+       const form = v.dom.querySelector(".velora-goto-line form");
+       if (!form) throw new Error("the go-to-line dialog did not open");
+       form.querySelector("input").value = String(v.state.doc.lineAt(items.at(index).from).number);
+       ask = () => form.requestSubmit();
+     }
      const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
      const headingLine = () => {
        const { node } = v.domAtPos(v.state.selection.main.head);
@@ -224,7 +239,7 @@ export function jumpAndWatchStyles(app: App, title: string, watchMs: number): Pr
      const topOf = (line) => line.getBoundingClientRect().top - v.scrollDOM.getBoundingClientRect().top;
      const out = { clickMs: NaN, firstFrameMs: NaN, styledMs: NaN, firstTop: null, lastUnstyledTop: null, styledTop: null, maxShiftAfterStyled: 0 };
      const start = performance.now();
-     entry.click();
+     ask();
      out.clickMs = performance.now() - start;
      while (performance.now() - start < watchMs) {
        await nextFrame();
@@ -243,5 +258,6 @@ export function jumpAndWatchStyles(app: App, title: string, watchMs: number): Pr
      return out;`,
     title,
     watchMs,
+    by,
   );
 }

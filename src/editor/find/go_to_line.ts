@@ -2,8 +2,9 @@
 // moves the caret to the start of that line. A number out of range or any
 // other text leaves the caret where it was and says why.
 import { EditorSelection } from "@codemirror/state";
-import { type Command, EditorView, getDialog, showDialog } from "@codemirror/view";
+import { type Command, getDialog, showDialog } from "@codemirror/view";
 import { showError } from "../../shared/notice_store";
+import { jumpTo } from "../scroll_jump";
 
 const DIALOG_CLASS = "velora-goto-line";
 
@@ -41,8 +42,7 @@ export const goToLine: Command = (view) => {
     if ("error" in parsed) {
       showError(parsed.error);
     } else {
-      const pos = view.state.doc.line(parsed.line).from;
-      view.dispatch({ selection: EditorSelection.cursor(pos), effects: EditorView.scrollIntoView(pos, { y: "center" }) });
+      jumpTo(view, EditorSelection.cursor(view.state.doc.line(parsed.line).from), { y: "center" });
     }
     view.focus();
   });

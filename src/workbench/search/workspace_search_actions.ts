@@ -2,10 +2,10 @@
 // takes the records the host pushes (window.__veloraSearchResults), and opens
 // a match in its tab with the match selected.
 import { EditorSelection } from "@codemirror/state";
-import { EditorView } from "@codemirror/view";
 import { openFileInTab } from "../../documents/actions/open_actions";
 import { DocumentStore } from "../../documents/tabs/document_store";
 import type { EditorViewRef } from "../../documents/tabs/editor_view_ref";
+import { jumpTo } from "../../editor/scroll_jump";
 import { SettingsStore } from "../../editor/settings_store";
 import { invoke } from "../../shared/host";
 import { LayoutStore } from "../layout_store";
@@ -78,10 +78,7 @@ export async function openSearchMatch(match: SearchMatchRecord, view: EditorView
   const line = doc.line(Math.min(bodyLine, doc.lines));
   const from = Math.min(line.from + match.column, line.to);
   const to = Math.min(line.from + match.columnEnd, line.to);
-  editor.dispatch({
-    selection: EditorSelection.single(from, to),
-    effects: EditorView.scrollIntoView(from, { y: "center" }),
-  });
+  jumpTo(editor, EditorSelection.range(from, to), { y: "center" });
   editor.focus();
 }
 
