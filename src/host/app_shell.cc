@@ -66,13 +66,13 @@ void AppShell::submit_host_command(BridgeRequest request, std::unique_ptr<Bridge
   auto recent = recent_file_entry(request.command, request.args);
   std::string command = request.command;
   commands_->submit({std::move(request.command), std::move(request.args)},
-                    [this, answer, recent = std::move(recent), command = std::move(command)](CommandResult result) {
+                    [this, answer, recent = std::move(recent), command = std::move(command)](AnswerResult result) {
                       if (!result.ok()) {
                         answer->reject(result.error());
                         return;
                       }
-                      if (recent && answer_touched_file(command, result.value())) add_recent_file_impl(*recent);
-                      answer->resolve(result.value());
+                      if (recent && answer_touched_file(command, result.value().json)) add_recent_file_impl(*recent);
+                      answer->resolve_answer(std::move(result.value()));
                     });
 }
 

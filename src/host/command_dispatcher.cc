@@ -77,7 +77,7 @@ void CommandDispatcher::join_finished_workers() {
 
 void CommandDispatcher::run(std::uint64_t id, const HostCall& call) noexcept {
   if (before_run_) before_run_(call);
-  CommandResult result = router_.dispatch_parsed(call.command, call.args);
+  AnswerResult result = router_.answer_parsed(call.command, call.args);
   main_loop_.post([waiting = std::weak_ptr<Waiting>(waiting_), id, result = std::move(result)]() mutable {
     const auto completions = waiting.lock();
     if (completions == nullptr) return;  // the dispatcher has gone

@@ -33,8 +33,9 @@ std::string serial_key(const HostCall& call);
 
 class CommandDispatcher {
  public:
-  // Called on the main loop's thread with the command's answer.
-  using Completion = std::function<void(CommandResult result)>;
+  // Called on the main loop's thread with the command's answer (a file's
+  // content kept apart from the JSON, see command_answer.h).
+  using Completion = std::function<void(AnswerResult result)>;
   // Called on the worker just before the command runs; the end-to-end tests
   // hold a command there (see command_hold.h).
   using BeforeRun = std::function<void(const HostCall& call)>;

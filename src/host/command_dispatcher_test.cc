@@ -79,9 +79,9 @@ class CommandDispatcherTest : public ::testing::Test {
 TEST_F(CommandDispatcherTest, AnswersOnlyThroughTheMainLoopOnItsThread) {
   const std::string path = folder_.write("note.md", "本文\r\n");
   CommandDispatcher dispatcher(router_, loop_);
-  std::optional<CommandResult> answer;
+  std::optional<AnswerResult> answer;
   std::thread::id answered_on;
-  dispatcher.submit({"read_file", {{"path", path}}}, [&](CommandResult result) {
+  dispatcher.submit({"read_file", {{"path", path}}}, [&](AnswerResult result) {
     answer = std::move(result);
     answered_on = std::this_thread::get_id();
   });
@@ -91,7 +91,8 @@ TEST_F(CommandDispatcherTest, AnswersOnlyThroughTheMainLoopOnItsThread) {
   ASSERT_TRUE(loop_.run_until([&] { return answer.has_value(); }));
   EXPECT_EQ(answered_on, std::this_thread::get_id());
   EXPECT_TRUE(answer->ok());
-  EXPECT_TRUE(answer->value().starts_with(R"({"content":"本文\n","encoding":"utf-8","eol":"crlf",)")) << answer->value();
+  const std::string json = joined_json(std::move(answer->value()));
+  EXPECT_TRUE(json.starts_with(R"({"content":"本文\n","encoding":"utf-8","eol":"crlf",)")) << json;
 }
 
 TEST_F(CommandDispatcherTest, WritesToOneFileRunInTurnWhileOtherFilesGoAhead) {
@@ -101,7 +102,7 @@ TEST_F(CommandDispatcherTest, WritesToOneFileRunInTurnWhileOtherFilesGoAhead) {
   CommandDispatcher dispatcher(router_, loop_, gate.hook());
   std::vector<std::string> answered;
   const auto record = [&](std::string name) {
-    return [&answered, name](CommandResult result) { answered.push_back(name + (result.ok() ? "" : " failed")); };
+    return [&answered, name](AnswerResult result) { answered.push_back(name + (result.ok() ? "" : " failed")); };
   };
 
   dispatcher.submit(write_call(shared, "first"), record("first"));
@@ -127,7 +128,7 @@ TEST_F(CommandDispatcherTest, AnswersArrivingAfterTheDispatcherHasGoneAreDropped
   bool answered = false;
   {
     CommandDispatcher dispatcher(router_, loop_);
-    dispatcher.submit({"read_file", {{"path", path}}}, [&](CommandResult) { answered = true; });
+    dispatcher.submit({"read_file", {{"path", path}}}, [&](AnswerResult) { answered = true; });
     ASSERT_TRUE(loop_.wait_until_queued(1));
   }
   loop_.run_pending();
@@ -141,7 +142,7 @@ TEST_F(CommandDispatcherTest, TheStartupFileIsHandedOutOnceAmongConcurrentCalls)
   std::vector<std::string> answers;
   for (int call = 0; call < 8; ++call) {
     dispatcher.submit({"take_startup_open_path", json::object()},
-                      [&](CommandResult result) { answers.push_back(result.value()); });
+                      [&](AnswerResult result) { answers.push_back(result.value().json); });
   }
   ASSERT_TRUE(loop_.run_until([&] { return answers.size() == 8; }));
   EXPECT_EQ(std::count(answers.begin(), answers.end(), json(file).dump()), 1);

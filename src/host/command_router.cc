@@ -82,7 +82,7 @@ std::optional<std::vector<std::string>> string_list_argument(const nlohmann::jso
 // Every way a command can fail becomes an error text: a command never
 // throws past the bridge.
 template <typename Run>
-CommandResult guarded(Run run) noexcept {
+auto guarded(Run run) noexcept -> decltype(run()) {
   try {
     return run();
   } catch (const std::bad_alloc&) {  // e.g. a file too large for memory
@@ -92,6 +92,16 @@ CommandResult guarded(Run run) noexcept {
   } catch (...) {
     return failure("io error: unexpected failure");
   }
+}
+
+AnswerResult as_answer(CommandResult result) {
+  if (!result.ok()) return failure(result.error());
+  return CommandAnswer{std::move(result.value()), std::nullopt};
+}
+
+CommandResult as_json(AnswerResult answer) {
+  if (!answer.ok()) return failure(answer.error());
+  return joined_json(std::move(answer.value()));
 }
 
 }  // namespace
@@ -123,6 +133,22 @@ CommandResult CommandRouter::dispatch_parsed(std::string_view command, const nlo
   return guarded([&] { return run_checked(command, args); });
 }
 
+AnswerResult CommandRouter::answer_parsed(std::string_view command, const nlohmann::json& args) noexcept {
+  return guarded([&]() -> AnswerResult {
+    if (command == kReadFile && args.is_object()) return read_file_command(args);
+    return as_answer(run_checked(command, args));
+  });
+}
+
+AnswerResult CommandRouter::read_file_command(const nlohmann::json& args) {
+  std::string refusal;
+  const std::string* path = string_argument(args, kReadFile, "path", refusal);
+  if (path == nullptr) return failure(refusal);
+  auto result = read_file(*file_system_, *path);
+  if (!result.ok()) return failure(result.error().text());
+  return read_file_answer(std::move(result.value()));
+}
+
 CommandResult CommandRouter::run_checked(std::string_view command, const nlohmann::json& args) {
   if (!is_host_command(command)) return failure("unknown command: " + utf8_lossy(command));
 
@@ -136,13 +162,7 @@ CommandResult CommandRouter::run_checked(std::string_view command, const nlohman
   }
   std::string refusal;
 
-  if (command == kReadFile) {
-    const std::string* path = string_argument(args, command, "path", refusal);
-    if (path == nullptr) return failure(refusal);
-    auto result = read_file(*file_system_, *path);
-    if (!result.ok()) return failure(result.error().text());
-    return CommandResult(read_file_result_json(result.value()));
-  }
+  if (command == kReadFile) return as_json(read_file_command(args));
 
   if (command == kReadFrontmatter) {
     const std::string* path = string_argument(args, command, "path", refusal);

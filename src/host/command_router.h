@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/command_answer.h"
 #include "host/result.h"
 #include "host/state_folder.h"
 
@@ -48,9 +49,13 @@ class CommandRouter {
   // "take_startup_open_path", which ignores it. Safe to call from several
   // threads at once.
   CommandResult dispatch_parsed(std::string_view command, const nlohmann::json& args) noexcept;
+  // dispatch_parsed's answer before it is made one JSON text: a file's
+  // content read by "read_file" stays apart as the answer's long text.
+  AnswerResult answer_parsed(std::string_view command, const nlohmann::json& args) noexcept;
 
  private:
   CommandResult run_checked(std::string_view command, const nlohmann::json& args);
+  AnswerResult read_file_command(const nlohmann::json& args);
   CommandResult run_state_command(std::string_view command, const nlohmann::json& args);
 
   ProcessArguments arguments_;

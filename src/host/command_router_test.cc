@@ -74,6 +74,12 @@ TEST_F(CommandRouterTest, RefusesBeforeAnyCommandRuns) {
     const CommandResult result = router().dispatch(c.command, c.args_json);
     EXPECT_FALSE(result.ok()) << c.command << " " << c.args_json;
     EXPECT_EQ(result.error(), c.text);
+    // The dispatcher's road refuses the parsed record in the same words.
+    const auto parsed = nlohmann::json::parse(c.args_json, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) continue;
+    const AnswerResult answer = router().answer_parsed(c.command, parsed);
+    ASSERT_FALSE(answer.ok()) << c.command << " " << c.args_json;
+    EXPECT_EQ(answer.error(), c.text);
   }
   EXPECT_TRUE(folder_.names().empty());  // the refused write_file calls wrote nothing
 }
@@ -114,6 +120,15 @@ TEST_F(CommandRouterTest, WriteThenReadThenList) {
   EXPECT_TRUE(read.value().starts_with(
       "{\"content\":\"\\\"hi\\\"\\n\xE6\x97\xA5\\u0001\",\"encoding\":\"utf-8\",\"eol\":\"crlf\",\"stamp\":{\"size\":10,"))
       << read.value();
+
+  // Handed to the page, the content stays apart from the JSON; joined again
+  // it is the same record.
+  AnswerResult answer = router().answer_parsed("read_file", {{"path", path}});
+  ASSERT_TRUE(answer.ok());
+  ASSERT_TRUE(answer.value().long_text.has_value());
+  EXPECT_EQ(answer.value().long_text->text, "\"hi\"\n\xE6\x97\xA5\x01");
+  EXPECT_TRUE(answer.value().json.starts_with(R"({"content":null,"encoding":"utf-8","eol":"crlf",)")) << answer.value().json;
+  EXPECT_EQ(joined_json(std::move(answer.value())), read.value());
 
   const CommandResult listed = router().dispatch("list_workspace", args({{"rootPath", folder_.path()}}));
   EXPECT_TRUE(listed.ok());

@@ -31,28 +31,27 @@ std::string_view encoding_name(TextEncoding encoding) {
 
 std::string_view line_ending_name(LineEnding eol) { return eol == LineEnding::CrLf ? "crlf" : "lf"; }
 
-std::string read_file_result_json(const ReadFileResult& result) {
-  std::string json;
-  json.reserve(json_string_size(result.content) + 64);
-  json.append("{\"content\":");
-  append_json_string_reserved(json, result.content);
-  json.append(",\"encoding\":");
-  append_json_string(json, encoding_name(result.encoding));
-  json.append(",\"eol\":");
-  append_json_string(json, line_ending_name(result.eol));
+CommandAnswer read_file_answer(ReadFileResult result) {
+  std::string others;
+  others.append(",\"encoding\":");
+  append_json_string(others, encoding_name(result.encoding));
+  others.append(",\"eol\":");
+  append_json_string(others, line_ending_name(result.eol));
   // Additions to the record: absent when there is nothing to say, so a
   // clean file's record reads exactly as it always did.
   if (result.replacements > 0) {
-    json.append(",\"replacements\":");
-    json.append(std::to_string(result.replacements));
+    others.append(",\"replacements\":");
+    others.append(std::to_string(result.replacements));
   }
   if (result.stamp) {
-    json.append(",\"stamp\":");
-    json.append(file_stamp_json(*result.stamp));
+    others.append(",\"stamp\":");
+    others.append(file_stamp_json(*result.stamp));
   }
-  json.push_back('}');
-  return json;
+  others.push_back('}');
+  return answer_led_by_text("content", std::move(result.content), others);
 }
+
+std::string read_file_result_json(ReadFileResult result) { return joined_json(read_file_answer(std::move(result))); }
 
 ReadFileResult decode_file_text(std::string bytes) {
   ReadFileResult result;

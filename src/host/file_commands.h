@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/command_answer.h"
 #include "host/file_stamp.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
@@ -36,10 +37,13 @@ struct ReadFileResult {
 std::string_view encoding_name(TextEncoding encoding);
 std::string_view line_ending_name(LineEnding eol);
 
-// The record as compact JSON: {"content":...,"encoding":...,"eol":...,
-// "replacements":N,"stamp":{...}}; the last two are additions, each left
-// out when there is nothing to say (no replacement, no stamp).
-std::string read_file_result_json(const ReadFileResult& result);
+// The record {"content":...,"encoding":...,"eol":...,"replacements":N,
+// "stamp":{...}}; the last two are additions, each left out when there is
+// nothing to say (no replacement, no stamp). The content is moved into the
+// answer as its long text, not written into the JSON.
+CommandAnswer read_file_answer(ReadFileResult result);
+// The same record as compact JSON.
+std::string read_file_result_json(ReadFileResult result);
 
 // Turns the bytes of a whole file into a ReadFileResult, reusing their
 // buffer for `content`: the byte-order mark dropped, UTF-8 decoded with

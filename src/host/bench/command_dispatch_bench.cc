@@ -49,10 +49,10 @@ std::string read_whole(const std::string& path) {
 }
 
 // Submits one call and runs the loop until its answer arrives.
-velora::CommandResult through_dispatcher(velora::CommandDispatcher& dispatcher,
-                                         velora::testing::FakeMainLoop& loop, velora::HostCall call) {
-  std::optional<velora::CommandResult> answer;
-  dispatcher.submit(std::move(call), [&](velora::CommandResult result) { answer = std::move(result); });
+velora::AnswerResult through_dispatcher(velora::CommandDispatcher& dispatcher, velora::testing::FakeMainLoop& loop,
+                                        velora::HostCall call) {
+  std::optional<velora::AnswerResult> answer;
+  dispatcher.submit(std::move(call), [&](velora::AnswerResult result) { answer = std::move(result); });
   loop.run_until([&] { return answer.has_value(); });
   return std::move(*answer);
 }
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }));
   milliseconds(benchmark::RegisterBenchmark("ReadFileDispatched", [&](benchmark::State& state) {
     for (auto _ : state) {
-      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"read_file", read_args}).value().data());
+      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"read_file", read_args}).value().json.data());
     }
   }));
   milliseconds(benchmark::RegisterBenchmark("BareWalk", [&](benchmark::State& state) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   }));
   milliseconds(benchmark::RegisterBenchmark("ListWorkspaceDispatched", [&](benchmark::State& state) {
     for (auto _ : state) {
-      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"list_workspace", list_args}).value().data());
+      benchmark::DoNotOptimize(through_dispatcher(dispatcher, loop, {"list_workspace", list_args}).value().json.data());
     }
   }));
 

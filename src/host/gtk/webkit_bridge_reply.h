@@ -23,6 +23,10 @@ class WebKitBridgeReply final : public BridgeReply {
   WebKitBridgeReply& operator=(WebKitBridgeReply&&) = delete;
 
   void resolve(const std::string& json) override;
+  // The record from its JSON, then its long text made the page's string
+  // straight from the UTF-8 and set in the member's place (see
+  // command_answer.h); the UTF-8 is let go of before the value is sent.
+  void resolve_answer(CommandAnswer answer) override;
   void reject(std::string_view text) override;
 
  private:
