@@ -204,6 +204,20 @@ describe("switching tabs", () => {
     expect(doc().loadedBody).toBe("old");
   });
 
+  it("does not make an unchanged text into a new string when switching away, typed back to the loaded text included", () => {
+    openInTab(openedDoc("/n/a.md", "first"), editor.ref);
+    editor.type("!");
+    undo(editor.view);
+    const toString = vi.spyOn(Object.getPrototypeOf(editor.view.state.doc), "toString");
+    try {
+      openInTab(openedDoc("/n/b.md", "second"), editor.ref);
+      expect(toString).not.toHaveBeenCalled();
+    } finally {
+      toString.mockRestore();
+    }
+    expect(tabs().openTabs[0]).toMatchObject({ workingBody: "first", dirty: false });
+  });
+
   it("works without an editor view, from the stores alone", () => {
     openInTab(openedDoc("/n/a.md", "x"), NO_EDITOR_VIEW);
     openInTab(openedDoc("/n/b.md", "y"), NO_EDITOR_VIEW);
