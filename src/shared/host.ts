@@ -74,11 +74,31 @@ export function setHostTransport(next: HostTransport | null): void {
 }
 
 export async function invoke<T>(command: string, args: HostArgs = {}): Promise<T> {
+  let answer: unknown;
   try {
-    return (await transport(command, args)) as T;
+    answer = await transport(command, args);
   } catch (reason) {
     // The web view rejects with an Error whose message is the host's text;
     // callers and the developer log expect that text alone.
     throw reason instanceof Error ? reason.message : String(reason);
   }
+  return (await withHandedOffContent(answer)) as T;
+}
+
+// A long file content comes apart from its answer: `content` holds null and
+// `contentUrl` names where the host keeps the text for one fetch. Callers get
+// the record as a short content comes, the text in `content`. A fetch that
+// fails fails the call: an empty content could be saved over the file.
+async function withHandedOffContent(answer: unknown): Promise<unknown> {
+  if (typeof answer !== "object" || answer === null || !("contentUrl" in answer)) return answer;
+  const { contentUrl, ...record } = answer as { contentUrl: unknown };
+  let content: string;
+  try {
+    const response = await fetch(String(contentUrl));
+    if (!response.ok) throw new Error(`status ${response.status}`);
+    content = await response.text();
+  } catch (reason) {
+    throw `the file's content could not be fetched from the host (${reason instanceof Error ? reason.message : String(reason)})`;
+  }
+  return { ...record, content };
 }

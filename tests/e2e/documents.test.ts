@@ -118,6 +118,40 @@ describe("a knowledge file named at start-up", () => {
   });
 });
 
+describe("a file of more than a mebibyte", () => {
+  // Long enough that the host hands the content over by address instead of
+  // inside read_file's answer.
+  const LONG = Array.from(
+    { length: 16_000 },
+    (_, i) => `## 節 ${i}\n\n長い文書の本文です。行 ${i} — 😀 café\n\n`,
+  ).join("");
+
+  test("shows exactly its text, fetched from the host by address, and is saved back byte for byte", async () => {
+    expect(Buffer.byteLength(LONG)).toBeGreaterThan(1024 * 1024);
+    const path = writeNote("長い.md", LONG);
+    const app = await launchWith(writeNote("短い.md", "# 短い\n"));
+    // The page's fetches from here on, to see the content come by address.
+    await app.driver.executeScript(`
+      window.fetchedUrls = [];
+      const fetchOnce = window.fetch;
+      window.fetch = (url, init) => (window.fetchedUrls.push(String(url)), fetchOnce(url, init));`);
+    await clickTreeFile(app, "長い.md");
+    await waitForTabCount(app, 2);
+    expect(await editorText(app)).toBe(LONG);
+    const fetched = await app.driver.executeScript<string[]>("return window.fetchedUrls");
+    expect(fetched).toEqual([expect.stringMatching(/^velora:\/\/app\/handoff\/[0-9a-f]{32}$/)]);
+    // Given out once: the address is of no use any more.
+    expect(await app.driver.executeScript("return fetch(arguments[0]).then((r) => r.status)", fetched[0])).toBe(404);
+
+    // An unchanged text is not written: one letter more, then saved.
+    await caretToEnd(app);
+    await typeKeys(app, "x");
+    await pressCtrl(app, "s");
+    await waitForFile(path, (text) => text.endsWith("x"));
+    expect(readFileSync(path).equals(Buffer.from(LONG + "x", "utf8"))).toBe(true);
+  });
+});
+
 describe("the unsaved mark", () => {
   test("comes with typing and goes when the text is deleted back to what was loaded", async () => {
     const path = writeNote("戻す.md", "# 戻す\n\n本文\n");

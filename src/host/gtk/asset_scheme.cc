@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/local_image_route.h"
 #include "host/predecoded_assets.h"
 #include "host/start_marks.h"
+#include "host/text_handoff.h"
 
 namespace velora {
 namespace {
@@ -77,6 +79,27 @@ void serve_local_image(WebKitURISchemeRequest* request, const std::string& path)
   respond(request, 403, "Forbidden", "text/plain; charset=utf-8", "refused", kLocalImageContentSecurityPolicy);
 }
 
+TextHandoff& page_handoff() {
+  static TextHandoff handoff;
+  return handoff;
+}
+
+gboolean drop_expired_handoffs(gpointer) {
+  page_handoff().drop_expired();
+  return G_SOURCE_REMOVE;
+}
+
+// Taken once: a second request for the token, or one for a token never
+// given, is answered 404.
+void serve_handed_off_text(WebKitURISchemeRequest* request, std::string_view token) {
+  std::optional<std::string> text = page_handoff().take(token);
+  if (!text) {
+    respond(request, 404, "Not Found", "text/plain; charset=utf-8", "not found");
+    return;
+  }
+  respond(request, 200, "OK", "text/plain; charset=utf-8", std::move(*text));
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto* server = static_cast<AssetServer*>(data);
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
@@ -86,6 +109,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   // Only velora://app is the app; another host of the scheme gets nothing.
   if (uri != nullptr && is_app_uri(uri) && is_local_image_request(path)) {
     serve_local_image(request, path);
+    return;
+  }
+  if (const std::optional<std::string_view> token = handoff_token(path); uri != nullptr && is_app_uri(uri) && token) {
+    serve_handed_off_text(request, *token);
     return;
   }
   const CompressedAsset* asset = uri != nullptr && is_app_uri(uri) ? find_asset(server->table, path) : nullptr;
@@ -111,6 +138,14 @@ void register_asset_scheme(WebKitWebContext* context, std::span<const Compressed
   auto server = std::make_unique<AssetServer>(table);
   webkit_web_context_register_uri_scheme(context, std::string(kAppScheme).c_str(), serve, server.release(),
                                          [](gpointer data) { std::unique_ptr<AssetServer>(static_cast<AssetServer*>(data)); });
+}
+
+std::string hand_off_to_page(std::string text) {
+  const std::string url = handoff_url(page_handoff().put(std::move(text)));
+  // A text the page never fetches is let go of once its time is up.
+  const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(HandoffLimits{}.lifetime);
+  g_timeout_add_seconds(static_cast<guint>(lifetime.count() + 1), drop_expired_handoffs, nullptr);
+  return url;
 }
 
 }  // namespace velora

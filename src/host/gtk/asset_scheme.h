@@ -7,11 +7,16 @@
 #include <webkit2/webkit2.h>
 
 #include <span>
+#include <string>
 
 #include "host/page_assets.h"
 
 namespace velora {
 
 void register_asset_scheme(WebKitWebContext* context, std::span<const CompressedAsset> table);
+
+// Keeps a long text for the page to fetch once from the scheme's hand-off
+// route (text_handoff.h) and returns its address. Main thread only.
+std::string hand_off_to_page(std::string text);
 
 }  // namespace velora

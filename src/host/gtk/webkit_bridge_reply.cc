@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "host/gtk/asset_scheme.h"
 #include "host/gtk/gobject_owner.h"
+#include "host/text_handoff.h"
 
 namespace velora {
 namespace {
@@ -49,6 +51,10 @@ void WebKitBridgeReply::resolve_answer(CommandAnswer answer) {
     return;
   }
   GObjectOwner<JSCValue> record(jsc_value_new_from_json(context_, answer.json.c_str()));
+  if (record.get() != nullptr && jsc_value_is_object(record.get()) && goes_by_handoff(answer.long_text->text)) {
+    resolve_handing_off(record.get(), std::move(*answer.long_text));
+    return;
+  }
   GObjectOwner<JSCValue> text(page_string(context_, answer.long_text->text));
   if (record.get() == nullptr || text.get() == nullptr || !jsc_value_is_object(record.get())) {
     resolve(joined_json(std::move(answer)));
@@ -59,6 +65,15 @@ void WebKitBridgeReply::resolve_answer(CommandAnswer answer) {
   answer.long_text.reset();
   answered_ = true;
   webkit_script_message_reply_return_value(reply_, record.get());
+}
+
+void WebKitBridgeReply::resolve_handing_off(JSCValue* record, LongText long_text) {
+  const std::string url = hand_off_to_page(std::move(long_text.text));
+  GObjectOwner<JSCValue> address(jsc_value_new_string(context_, url.c_str()));
+  // The text's own member stays null; the page fills it from the address.
+  jsc_value_object_set_property(record, (long_text.member + "Url").c_str(), address.get());
+  answered_ = true;
+  webkit_script_message_reply_return_value(reply_, record);
 }
 
 void WebKitBridgeReply::reject(std::string_view text) {

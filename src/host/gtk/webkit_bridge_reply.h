@@ -26,10 +26,14 @@ class WebKitBridgeReply final : public BridgeReply {
   // The record from its JSON, then its long text made the page's string
   // straight from the UTF-8 and set in the member's place (see
   // command_answer.h); the UTF-8 is let go of before the value is sent.
+  // A long text is not made a string here at all: the page fetches it from
+  // the app scheme's hand-off route, named in "<member>Url".
   void resolve_answer(CommandAnswer answer) override;
   void reject(std::string_view text) override;
 
  private:
+  void resolve_handing_off(JSCValue* record, LongText long_text);
+
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
   bool answered_ = false;
