@@ -36,7 +36,7 @@ describe("invoke", () => {
   ])("fails the call when %s, never answering an empty content", async (_case, fetch) => {
     vi.stubGlobal("fetch", fetch);
     answering({ content: null, encoding: "utf-8", eol: "lf", contentUrl: "velora://app/handoff/abc" });
-    await expect(invoke("read_file", { path: "/a.md" })).rejects.toMatch(/could not be fetched/);
+    await expect(invoke("read_file", { path: "/a.md" })).rejects.toMatch(/^ファイルの内容を受け取れませんでした/);
   });
 
   it("passes other answers through untouched", async () => {

@@ -98,7 +98,7 @@ async function withHandedOffContent(answer: unknown): Promise<unknown> {
     if (!response.ok) throw new Error(`status ${response.status}`);
     content = await response.text();
   } catch (reason) {
-    throw `the file's content could not be fetched from the host (${reason instanceof Error ? reason.message : String(reason)})`;
+    throw `ファイルの内容を受け取れませんでした（${reason instanceof Error ? reason.message : String(reason)}）`;
   }
   return { ...record, content };
 }
