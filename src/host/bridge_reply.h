@@ -18,9 +18,9 @@ class BridgeReply {
   // whole content, for a read) uses it as it is instead of copying it.
   virtual void resolve(const std::string& json) = 0;
   // Resolves it with a command's answer, whose long text (a file's content)
-  // a back end may turn into the page's string without the JSON round trip.
-  // Taken by value, so that text can be let go of as soon as the page's copy
-  // exists. The page receives the same value either way.
+  // a back end may hand to the page apart from the record, without the JSON
+  // round trip. Taken by value, so that the text moves on without a copy.
+  // The page receives the same value either way.
   virtual void resolve_answer(CommandAnswer answer) { resolve(joined_json(std::move(answer))); }
   // Rejects the page's promise; the page receives `text` as a plain string.
   virtual void reject(std::string_view text) = 0;

@@ -1,9 +1,10 @@
 // A command's answer on its way to the page. Most answers are one JSON text.
 // A record led by one long text (a file's content) keeps that text apart, as
-// UTF-8, with null in its place: a back end can then make the page's string
-// from it directly. Escaping it into JSON and parsing it back would each make
-// another whole copy of the document (in the web view's 16-bit form, for
-// text beyond Latin-1) while the answer is handed over.
+// UTF-8, with null in its place: a back end can then hand it to the page
+// apart from the record (the web view's back end serves it from the app
+// scheme, text_handoff.h). Escaping it into JSON and parsing it back would
+// each make another whole copy of the document (in the web view's 16-bit
+// form, for text beyond Latin-1) while the answer is handed over.
 #pragma once
 
 #include <optional>

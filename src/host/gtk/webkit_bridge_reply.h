@@ -23,11 +23,10 @@ class WebKitBridgeReply final : public BridgeReply {
   WebKitBridgeReply& operator=(WebKitBridgeReply&&) = delete;
 
   void resolve(const std::string& json) override;
-  // The record from its JSON, then its long text made the page's string
-  // straight from the UTF-8 and set in the member's place (see
-  // command_answer.h); the UTF-8 is let go of before the value is sent.
-  // A long text is not made a string here at all: the page fetches it from
-  // the app scheme's hand-off route, named in "<member>Url".
+  // A long text (text_handoff.h) is not made a script string at all: the
+  // record goes with its member null, and the page fetches the text from the
+  // app scheme's hand-off route, named in "<member>Url". Any other answer
+  // goes as one JSON text.
   void resolve_answer(CommandAnswer answer) override;
   void reject(std::string_view text) override;
 
