@@ -98,14 +98,12 @@ export const caretLineAnchor = ViewPlugin.fromClass(
 
     update(update: ViewUpdate): void {
       const kind = kindOf(update);
-      if (kind.scrollRequested) {
-        this.pending = null;
-        this.scrollAsked = true;
-        this.settleNextFrame();
-        return;
-      }
       if (!anchorsCaretLine(kind)) {
-        if (update.docChanged) this.pending = null;
+        if (kind.scrollRequested) {
+          this.scrollAsked = true;
+          this.settleNextFrame();
+        }
+        if (kind.scrollRequested || update.docChanged) this.pending = null;
         return;
       }
       if (this.scrollAsked) return;
