@@ -3,7 +3,9 @@
 #include <string>
 
 #include "host/app_identity.h"
+#include "host/file_system.h"
 #include "host/gtk/asset_scheme.h"
+#include "host/page_drawing.h"
 
 namespace velora {
 namespace {
@@ -27,6 +29,11 @@ WebKitSettings* new_settings() {
 #else
   webkit_settings_set_enable_developer_extras(settings, FALSE);
 #endif
+  // WebKit leaves compositing on by default, even where GL is a software
+  // rasteriser; WEBKIT_DISABLE_COMPOSITING_MODE still turns it off anywhere.
+  if (page_drawing(system_file_system()) == PageDrawing::kDirect) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 
