@@ -36,6 +36,10 @@ const CASES: [string, string][] = [
   ["tabs", "#\ttab\n-\t# item\n\t# code\n"],
   ["tables and emphasis", "| # | b |\n|---|---|\n| 1 | 2 |\n# **bold** `c`\n"],
   ["thematic breaks versus list items", "* * *\n# h\n- - -\n- # item\n"],
+  [
+    "list markers: kinds, digit counts, and which interrupt a paragraph",
+    "para\n1) # one\n\npara\n10. # no list\n+ # plus\n1234567890. # ten digits\n123456789) # nine\npara\n-\n# after empty\n-x\n1.x\n",
+  ],
   ["Japanese text and ideographic spaces", "#\u3000見出し\u3000\n## 日本語の見出し\n"],
 ];
 

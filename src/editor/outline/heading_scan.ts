@@ -27,6 +27,13 @@ export interface ScanState {
 }
 
 export const START_STATE: ScanState = { containers: [], raw: null, paragraph: false };
+// Most lines of a document leave the scan in one of these two states: they
+// and their answers are shared, so a whole-text scan makes no objects for
+// those lines (a 10 MB text's scan otherwise left tens of MB of garbage
+// before the next collection).
+const IN_PARAGRAPH: ScanState = { containers: START_STATE.containers, raw: null, paragraph: true };
+const AT_START_NO_HEADING = { state: START_STATE, heading: null };
+const IN_PARAGRAPH_NO_HEADING = { state: IN_PARAGRAPH, heading: null };
 
 export function sameScanState(a: ScanState, b: ScanState): boolean {
   if (a === b) return true;
@@ -64,7 +71,6 @@ const ATX = /^(#{1,6})(?=[ \t]|$)/;
 const FENCE = /^(`{3,}|~{3,})(.*)$/;
 const THEMATIC_BREAK = /^([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
 const SETEXT_UNDERLINE = /^(?:=+|-+)[ \t]*$/;
-const LIST_MARKER = /^(?:([-+*])|(\d{1,9})[.)])(?=[ \t]|$)/;
 const BLANK = /^[ \t]*$/;
 
 // How each kind of HTML block starts, and what ends it.
@@ -95,6 +101,34 @@ function blankFrom(text: string, pos: number): boolean {
     if (ch !== 32 && ch !== 9) return false;
   }
   return true;
+}
+
+/**
+ * The length of the list item marker at `pos` (a bullet, or one to nine
+ * digits and "." or ")", followed by a blank or the line's end), or 0.
+ * Read in place: a whole-text scan meets one on many lines.
+ */
+function listMarkerLength(text: string, pos: number): number {
+  const first = text.charCodeAt(pos);
+  let end = pos + 1;
+  if (first !== 45 /* - */ && first !== 43 /* + */ && first !== 42 /* * */) {
+    end = pos;
+    while (end - pos < 9 && isDigit(text.charCodeAt(end))) end++;
+    const close = text.charCodeAt(end);
+    if (end === pos || (close !== 46 && close !== 41)) return 0; // "." or ")"
+    end++;
+  }
+  const after = text.charCodeAt(end);
+  return end === text.length || after === 32 || after === 9 ? end - pos : 0;
+}
+
+function isDigit(code: number): boolean {
+  return code >= 48 && code <= 57;
+}
+
+// Only a bullet or "1." starts a list that may interrupt a paragraph.
+function mayInterruptParagraph(text: string, pos: number, markerLength: number): boolean {
+  return !isDigit(text.charCodeAt(pos)) || (markerLength === 2 && text.charCodeAt(pos) === 49 /* 1 */);
 }
 
 // First characters of the lines that can start something other than a
@@ -134,8 +168,8 @@ function interruptsParagraph(rest: string): boolean {
   if (columns >= 4) return false;
   const s = rest.slice(end);
   if (ATX.test(s) || FENCE.test(s) || s.startsWith(">") || THEMATIC_BREAK.test(s)) return true;
-  const marker = LIST_MARKER.exec(s);
-  if (marker && (marker[1] || marker[2] === "1") && !BLANK.test(s.slice(marker[0].length))) return true;
+  const marker = listMarkerLength(s, 0);
+  if (marker > 0 && mayInterruptParagraph(s, 0, marker) && !blankFrom(s, marker)) return true;
   return HTML_BLOCKS.some((kind) => kind.interrupts && kind.start.test(s));
 }
 
@@ -176,17 +210,23 @@ function matchContainers(containers: readonly Container[], line: string, at: Cur
   return matched;
 }
 
-/** Opens the block quotes and list items that start at the cursor. */
-function openContainers(line: string, at: Cursor, containers: Container[], paragraph: boolean): boolean {
-  let opened = false;
+function withAdded(kept: readonly Container[], added: Container[] | null): readonly Container[] {
+  return added === null ? kept : kept.concat(added);
+}
+
+/**
+ * Opens the block quotes and list items that start at the cursor; answers
+ * `kept` itself when none does, else a new list with them after it.
+ */
+function openContainers(line: string, at: Cursor, kept: readonly Container[], paragraph: boolean): readonly Container[] {
+  let added: Container[] | null = null;
   for (;;) {
     const { columns, end } = indentation(line, at.pos, at.column);
-    if (columns >= 4) return opened;
+    if (columns >= 4) return withAdded(kept, added);
     const first = line.charCodeAt(end);
-    if (first !== 62 /* > */ && first !== 45 && first !== 43 && first !== 42 && !(first >= 48 && first <= 57)) return opened;
-    const rest = line.slice(end);
-    if (rest.startsWith(">")) {
-      containers.push({ indent: null });
+    if (first !== 62 /* > */ && first !== 45 && first !== 43 && first !== 42 && !(first >= 48 && first <= 57)) return withAdded(kept, added);
+    if (first === 62 /* > */) {
+      (added ??= []).push({ indent: null });
       at.column += columns + 1;
       at.pos = end + 1;
       const after = line.charCodeAt(at.pos);
@@ -194,24 +234,22 @@ function openContainers(line: string, at: Cursor, containers: Container[], parag
         at.pos++;
         at.column++;
       }
-      opened = true;
       continue;
     }
-    const marker = LIST_MARKER.exec(rest);
-    if (!marker || THEMATIC_BREAK.test(rest)) return opened;
-    const content = rest.slice(marker[0].length);
+    const marker = listMarkerLength(line, end);
+    if (marker === 0 || (!isDigit(first) && THEMATIC_BREAK.test(line.slice(end)))) return withAdded(kept, added);
+    const markerEnd = end + marker;
+    const empty = blankFrom(line, markerEnd);
     // Only a bullet or "1." starts a list that interrupts a paragraph, and never an empty item.
-    if (paragraph && !opened && (!(marker[1] || marker[2] === "1") || BLANK.test(content))) return opened;
-    const markerEnd = end + marker[0].length;
-    const markerColumn = at.column + columns + marker[0].length;
+    if (paragraph && added === null && (!mayInterruptParagraph(line, end, marker) || empty)) return withAdded(kept, added);
+    const markerColumn = at.column + columns + marker;
     const gap = indentation(line, markerEnd, markerColumn);
     // An empty item, or one whose text is indented code, has its content one column past the marker.
-    const wide = BLANK.test(content) || gap.columns > 4;
+    const wide = empty || gap.columns > 4;
     const contentColumn = markerColumn + (wide ? 1 : gap.columns);
-    containers.push({ indent: contentColumn - at.column });
+    (added ??= []).push({ indent: contentColumn - at.column });
     at.pos = wide ? (skipColumns(line, markerEnd, markerColumn, 1) ?? markerEnd) : gap.end;
     at.column = contentColumn;
-    opened = true;
   }
 }
 
@@ -224,6 +262,16 @@ function closesRaw(raw: RawBlock, rest: string): boolean {
     return !!run && run[1][0] === raw.fence.char && run[1].length >= raw.fence.length;
   }
   return raw.htmlEnd === "blank" ? BLANK.test(rest) : raw.htmlEnd!.test(rest);
+}
+
+function stateOf(containers: readonly Container[], raw: RawBlock | null, paragraph: boolean): ScanState {
+  if (containers.length > 0 || raw !== null) return { containers, raw, paragraph };
+  return paragraph ? IN_PARAGRAPH : START_STATE;
+}
+
+function noHeadingIn(state: ScanState): { state: ScanState; heading: null } {
+  if (state === START_STATE) return AT_START_NO_HEADING;
+  return state === IN_PARAGRAPH ? IN_PARAGRAPH_NO_HEADING : { state, heading: null };
 }
 
 /**
@@ -245,34 +293,33 @@ export function scanLine(state: ScanState, line: string): { state: ScanState; he
   const lazy = !all && state.paragraph && !state.raw && !blankFrom(line, 0) && !interruptsParagraph(line.slice(at.pos));
   if (lazy) return { state, heading: null };
 
-  const containers = state.containers.slice(0, matched);
+  const kept = all ? state.containers : state.containers.slice(0, matched);
   const paragraph = all && state.paragraph;
-  const opened = openContainers(line, at, containers, paragraph);
-  const open = paragraph && !opened;
-  const next = (raw: RawBlock | null, para: boolean): ScanState => ({ containers, raw, paragraph: para });
+  const containers = openContainers(line, at, kept, paragraph);
+  const open = paragraph && containers === kept;
 
   const { columns, end } = indentation(line, at.pos, at.column);
-  if (end === line.length) return { state: next(null, false), heading: null };
-  if (columns >= 4) return { state: next(null, open), heading: null };
-  if (!BLOCK_STARTS.has(line.charCodeAt(end))) return { state: next(null, true), heading: null };
+  if (end === line.length) return noHeadingIn(stateOf(containers, null, false));
+  if (columns >= 4) return noHeadingIn(stateOf(containers, null, open));
+  if (!BLOCK_STARTS.has(line.charCodeAt(end))) return noHeadingIn(stateOf(containers, null, true));
   const content = line.slice(end);
 
   const atx = ATX.exec(content);
   if (atx) {
     const level = atx[1].length;
-    return { state: next(null, false), heading: { offset: end, level, text: headingText(line, end, level) } };
+    return { state: stateOf(containers, null, false), heading: { offset: end, level, text: headingText(line, end, level) } };
   }
   const fence = FENCE.exec(content);
   if (fence && !(fence[1][0] === "`" && fence[2].includes("`"))) {
-    return { state: next({ depth: containers.length, fence: { char: fence[1][0], length: fence[1].length } }, false), heading: null };
+    return { state: stateOf(containers, { depth: containers.length, fence: { char: fence[1][0], length: fence[1].length } }, false), heading: null };
   }
   for (const kind of HTML_BLOCKS) {
     if (!kind.start.test(content) || (open && !kind.interrupts)) continue;
     const closed = kind.end !== "blank" && kind.end.test(content);
-    return { state: next(closed ? null : { depth: containers.length, htmlEnd: kind.end }, false), heading: null };
+    return { state: stateOf(containers, closed ? null : { depth: containers.length, htmlEnd: kind.end }, false), heading: null };
   }
   if (THEMATIC_BREAK.test(content) || (open && SETEXT_UNDERLINE.test(content))) {
-    return { state: next(null, false), heading: null };
+    return noHeadingIn(stateOf(containers, null, false));
   }
-  return { state: next(null, true), heading: null };
+  return noHeadingIn(stateOf(containers, null, true));
 }
