@@ -44,6 +44,11 @@ describe("document characters: the text without marks", () => {
     { doc: "| a | b |\n|---|---|\n| 1 | 2 |", count: 10 },
     { doc: "\\*星\\*", count: 3 },
     { doc: "絵文字👨‍👩‍👧 と か\u3099", count: 8 },
+    // Lines cut into pieces around code spans: counted alike whether every
+    // character stands alone or one joins across a cut.
+    { doc: "**太字** `a` と `b` です", count: 11 },
+    { doc: "`e`\u0301 と `a` *b*", count: 7 },
+    { doc: "| `x` | **y** |\n|---|---|\n| か\u3099 | `z` |", count: 10 },
   ])("$doc → $count", ({ doc, count: expected }) => {
     expect(count(doc)).toBe(expected);
   });

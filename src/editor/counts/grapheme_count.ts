@@ -31,3 +31,15 @@ export function countGraphemes(text: string): number {
   }
   return count + text.length - done;
 }
+
+/**
+ * The count of `text` made from `source` by leaving characters out (and
+ * turning some into spaces), as a line's visible text is made from the
+ * line. When the source holds only characters that stand alone, so does the
+ * text, whose length is then its count: a text built of pieces is counted
+ * without being joined into one string (a 10 MB document's count made
+ * tens of MB of such strings).
+ */
+export function countGraphemesFrom(source: string, text: string): number {
+  return STANDALONE.test(source) ? text.length : countGraphemes(text);
+}

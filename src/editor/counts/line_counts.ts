@@ -6,7 +6,7 @@
 // latest one the table followed counts itself afresh when asked.
 import type { ChangeSet, Text } from "@codemirror/state";
 import { changedSpan } from "../preview/tables/changed_regions";
-import { countGraphemes } from "./grapheme_count";
+import { countGraphemesFrom } from "./grapheme_count";
 import { type LineContext, visibleLine } from "./visible_text";
 
 export class LineCountTable {
@@ -25,7 +25,7 @@ export class LineCountTable {
   /** Adds the next line to a table being built. */
   pushLine(line: string, context: LineContext, first: boolean): LineContext {
     const { text, next } = visibleLine(line, context, first);
-    const count = countGraphemes(text);
+    const count = countGraphemesFrom(line, text);
     this.counts.push(count);
     this.contexts.push(context);
     this.total += count;
@@ -60,8 +60,9 @@ export class LineCountTable {
     const counts: number[] = [];
     const contexts: LineContext[] = [];
     for (let n = firstB; n <= lastB; n++) {
-      const { text, next } = visibleLine(after.line(n).text, context, n === 1);
-      counts.push(countGraphemes(text));
+      const line = after.line(n).text;
+      const { text, next } = visibleLine(line, context, n === 1);
+      counts.push(countGraphemesFrom(line, text));
       contexts.push(context);
       context = next;
     }
@@ -73,8 +74,9 @@ export class LineCountTable {
     // Lines below read again only while their context differs from before.
     if (resumeContext === null || context === resumeContext) return;
     for (let n = lastB + 1; n <= after.lines && this.contexts[n - 1] !== context; n++) {
-      const { text, next } = visibleLine(after.line(n).text, context, n === 1);
-      const count = countGraphemes(text);
+      const line = after.line(n).text;
+      const { text, next } = visibleLine(line, context, n === 1);
+      const count = countGraphemesFrom(line, text);
       this.total += count - this.counts[n - 1];
       this.counts[n - 1] = count;
       this.contexts[n - 1] = context;

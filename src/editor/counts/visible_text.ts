@@ -15,6 +15,7 @@ const FENCE = /^ {0,3}(`{3,}|~{3,})/;
 const THEMATIC_BREAK = /^ {0,3}([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
 const SETEXT_UNDERLINE = /^ {0,3}=+[ \t]*$/;
 const TABLE_DELIMITER = /^[ \t]*\|?[ \t]*:?-+:?[ \t]*(?:\|[ \t]*:?-+:?[ \t]*)+\|?[ \t]*$|^[ \t]*\|[ \t]*:?-+:?[ \t]*\|[ \t]*$/;
+const TABLE_ROW = /^[ \t]*\|/;
 const QUOTE_MARK = /^[ \t]*>[ \t]?/;
 const LIST_MARK = /^[ \t]*(?:[-*+]|\d{1,9}[.)])(?:[ \t]+|$)(?:\[[ xX]\](?:[ \t]+|$))?/;
 const HEADING_MARK = /^ {0,3}#{1,6}(?:[ \t]+|$)/;
@@ -50,9 +51,12 @@ function inlineText(text: string): string {
   if (!text.includes("`")) return stripInline(text);
   let out = "";
   let last = 0;
-  for (const match of text.matchAll(CODE_SPAN)) {
+  // The pattern's own exec rather than matchAll, which makes a copy of the
+  // pattern and an iterator for every line counted.
+  CODE_SPAN.lastIndex = 0;
+  for (let match = CODE_SPAN.exec(text); match; match = CODE_SPAN.exec(text)) {
     out += stripInline(text.slice(last, match.index)) + match[2];
-    last = (match.index ?? 0) + match[0].length;
+    last = match.index + match[0].length;
   }
   return out + stripInline(text.slice(last));
 }
@@ -64,7 +68,7 @@ function blockText(line: string): string {
   rest = rest.replace(LIST_MARK, "");
   if (HEADING_MARK.test(rest)) rest = rest.replace(HEADING_MARK, "").replace(HEADING_CLOSE, "");
   // A table row's cell borders.
-  if (/^[ \t]*\|/.test(rest)) rest = rest.replace(/(?<!\\)\|/g, " ").trim();
+  if (TABLE_ROW.test(rest)) rest = rest.replace(/(?<!\\)\|/g, " ").trim();
   return inlineText(rest.trim());
 }
 
