@@ -183,6 +183,10 @@ interface Cursor {
   column: number;
 }
 
+// The one cursor every scanned line uses (a scan never nests): a cursor
+// made per line was 40 bytes to collect for every line of the text.
+const lineCursor: Cursor = { pos: 0, column: 0 };
+
 /** Goes through the containers the line continues; answers how many it does. */
 function matchContainers(containers: readonly Container[], line: string, at: Cursor): number {
   let matched = 0;
@@ -210,23 +214,19 @@ function matchContainers(containers: readonly Container[], line: string, at: Cur
   return matched;
 }
 
-function withAdded(kept: readonly Container[], added: Container[] | null): readonly Container[] {
-  return added === null ? kept : kept.concat(added);
-}
-
 /**
  * Opens the block quotes and list items that start at the cursor; answers
  * `kept` itself when none does, else a new list with them after it.
  */
 function openContainers(line: string, at: Cursor, kept: readonly Container[], paragraph: boolean): readonly Container[] {
-  let added: Container[] | null = null;
+  let containers = kept;
   for (;;) {
     const { columns, end } = indentation(line, at.pos, at.column);
-    if (columns >= 4) return withAdded(kept, added);
+    if (columns >= 4) return containers;
     const first = line.charCodeAt(end);
-    if (first !== 62 /* > */ && first !== 45 && first !== 43 && first !== 42 && !(first >= 48 && first <= 57)) return withAdded(kept, added);
+    if (first !== 62 /* > */ && first !== 45 && first !== 43 && first !== 42 && !(first >= 48 && first <= 57)) return containers;
     if (first === 62 /* > */) {
-      (added ??= []).push({ indent: null });
+      containers = [...containers, { indent: null }];
       at.column += columns + 1;
       at.pos = end + 1;
       const after = line.charCodeAt(at.pos);
@@ -237,17 +237,17 @@ function openContainers(line: string, at: Cursor, kept: readonly Container[], pa
       continue;
     }
     const marker = listMarkerLength(line, end);
-    if (marker === 0 || (!isDigit(first) && THEMATIC_BREAK.test(line.slice(end)))) return withAdded(kept, added);
+    if (marker === 0 || (!isDigit(first) && THEMATIC_BREAK.test(line.slice(end)))) return containers;
     const markerEnd = end + marker;
     const empty = blankFrom(line, markerEnd);
     // Only a bullet or "1." starts a list that interrupts a paragraph, and never an empty item.
-    if (paragraph && added === null && (!mayInterruptParagraph(line, end, marker) || empty)) return withAdded(kept, added);
+    if (paragraph && containers === kept && (!mayInterruptParagraph(line, end, marker) || empty)) return containers;
     const markerColumn = at.column + columns + marker;
     const gap = indentation(line, markerEnd, markerColumn);
     // An empty item, or one whose text is indented code, has its content one column past the marker.
     const wide = empty || gap.columns > 4;
     const contentColumn = markerColumn + (wide ? 1 : gap.columns);
-    (added ??= []).push({ indent: contentColumn - at.column });
+    containers = [...containers, { indent: contentColumn - at.column }];
     at.pos = wide ? (skipColumns(line, markerEnd, markerColumn, 1) ?? markerEnd) : gap.end;
     at.column = contentColumn;
   }
@@ -279,7 +279,9 @@ function noHeadingIn(state: ScanState): { state: ScanState; heading: null } {
  * before it; answers the state after it and the heading it holds, if any.
  */
 export function scanLine(state: ScanState, line: string): { state: ScanState; heading: LineHeading | null } {
-  const at: Cursor = { pos: 0, column: 0 };
+  const at = lineCursor;
+  at.pos = 0;
+  at.column = 0;
   const matched = matchContainers(state.containers, line, at);
   const all = matched === state.containers.length;
 
@@ -293,7 +295,7 @@ export function scanLine(state: ScanState, line: string): { state: ScanState; he
   const lazy = !all && state.paragraph && !state.raw && !blankFrom(line, 0) && !interruptsParagraph(line.slice(at.pos));
   if (lazy) return { state, heading: null };
 
-  const kept = all ? state.containers : state.containers.slice(0, matched);
+  const kept = all ? state.containers : matched === 0 ? START_STATE.containers : state.containers.slice(0, matched);
   const paragraph = all && state.paragraph;
   const containers = openContainers(line, at, kept, paragraph);
   const open = paragraph && containers === kept;
