@@ -27,13 +27,18 @@ export interface ScanState {
 }
 
 export const START_STATE: ScanState = { containers: [], raw: null, paragraph: false };
-// Most lines of a document leave the scan in one of these two states: they
-// and their answers are shared, so a whole-text scan makes no objects for
-// those lines (a 10 MB text's scan otherwise left tens of MB of garbage
-// before the next collection).
-const IN_PARAGRAPH: ScanState = { containers: START_STATE.containers, raw: null, paragraph: true };
-const AT_START_NO_HEADING = { state: START_STATE, heading: null };
-const IN_PARAGRAPH_NO_HEADING = { state: IN_PARAGRAPH, heading: null };
+
+type NoHeading = { readonly state: ScanState; readonly heading: null };
+
+// The states with no fence or HTML block open, and the answers leaving them,
+// one pair per list of containers; and the lists, one per list and the
+// container opened after it. Most lines of a document leave the scan in a
+// state it has met before: they make nothing new, where a state and a list
+// made per line left tens of MB to collect after a 10 MB text's scan.
+const settledStates = new WeakMap<readonly Container[], { closed: NoHeading; inParagraph: NoHeading }>([
+  [START_STATE.containers, { closed: { state: START_STATE, heading: null }, inParagraph: { state: { ...START_STATE, paragraph: true }, heading: null } }],
+]);
+const longerLists = new WeakMap<readonly Container[], Map<number | null, readonly Container[]>>();
 
 export function sameScanState(a: ScanState, b: ScanState): boolean {
   if (a === b) return true;
@@ -70,6 +75,8 @@ export const UNTITLED_HEADING = "（無題）";
 const ATX = /^(#{1,6})(?=[ \t]|$)/;
 const FENCE = /^(`{3,}|~{3,})(.*)$/;
 const THEMATIC_BREAK = /^([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
+// The same, tried where lastIndex says (the line is not cut there first).
+const THEMATIC_BREAK_AT = /([-*_])(?:[ \t]*\1){2,}[ \t]*$/y;
 const SETEXT_UNDERLINE = /^(?:=+|-+)[ \t]*$/;
 const BLANK = /^[ \t]*$/;
 
@@ -226,7 +233,7 @@ function openContainers(line: string, at: Cursor, kept: readonly Container[], pa
     const first = line.charCodeAt(end);
     if (first !== 62 /* > */ && first !== 45 && first !== 43 && first !== 42 && !(first >= 48 && first <= 57)) return containers;
     if (first === 62 /* > */) {
-      containers = [...containers, { indent: null }];
+      containers = withContainer(containers, null);
       at.column += columns + 1;
       at.pos = end + 1;
       const after = line.charCodeAt(at.pos);
@@ -237,7 +244,7 @@ function openContainers(line: string, at: Cursor, kept: readonly Container[], pa
       continue;
     }
     const marker = listMarkerLength(line, end);
-    if (marker === 0 || (!isDigit(first) && THEMATIC_BREAK.test(line.slice(end)))) return containers;
+    if (marker === 0 || (!isDigit(first) && thematicBreakAt(line, end))) return containers;
     const markerEnd = end + marker;
     const empty = blankFrom(line, markerEnd);
     // Only a bullet or "1." starts a list that interrupts a paragraph, and never an empty item.
@@ -247,7 +254,7 @@ function openContainers(line: string, at: Cursor, kept: readonly Container[], pa
     // An empty item, or one whose text is indented code, has its content one column past the marker.
     const wide = empty || gap.columns > 4;
     const contentColumn = markerColumn + (wide ? 1 : gap.columns);
-    containers = [...containers, { indent: contentColumn - at.column }];
+    containers = withContainer(containers, contentColumn - at.column);
     at.pos = wide ? (skipColumns(line, markerEnd, markerColumn, 1) ?? markerEnd) : gap.end;
     at.column = contentColumn;
   }
@@ -264,14 +271,32 @@ function closesRaw(raw: RawBlock, rest: string): boolean {
   return raw.htmlEnd === "blank" ? BLANK.test(rest) : raw.htmlEnd!.test(rest);
 }
 
-function stateOf(containers: readonly Container[], raw: RawBlock | null, paragraph: boolean): ScanState {
-  if (containers.length > 0 || raw !== null) return { containers, raw, paragraph };
-  return paragraph ? IN_PARAGRAPH : START_STATE;
+/** Whether the line from `pos` on is a thematic break. */
+function thematicBreakAt(line: string, pos: number): boolean {
+  THEMATIC_BREAK_AT.lastIndex = pos;
+  return THEMATIC_BREAK_AT.test(line);
 }
 
-function noHeadingIn(state: ScanState): { state: ScanState; heading: null } {
-  if (state === START_STATE) return AT_START_NO_HEADING;
-  return state === IN_PARAGRAPH ? IN_PARAGRAPH_NO_HEADING : { state, heading: null };
+/** The answer for a line that holds no heading and leaves only `containers` (and perhaps a paragraph) open. */
+function settled(containers: readonly Container[], paragraph: boolean): NoHeading {
+  let pair = settledStates.get(containers);
+  if (!pair) {
+    pair = {
+      closed: { state: { containers, raw: null, paragraph: false }, heading: null },
+      inParagraph: { state: { containers, raw: null, paragraph: true }, heading: null },
+    };
+    settledStates.set(containers, pair);
+  }
+  return paragraph ? pair.inParagraph : pair.closed;
+}
+
+/** `containers` with one more after them: the same list each time for the same two. */
+function withContainer(containers: readonly Container[], indent: number | null): readonly Container[] {
+  let byIndent = longerLists.get(containers);
+  if (!byIndent) longerLists.set(containers, (byIndent = new Map()));
+  let longer = byIndent.get(indent);
+  if (!longer) byIndent.set(indent, (longer = [...containers, { indent }]));
+  return longer;
 }
 
 /**
@@ -289,7 +314,8 @@ export function scanLine(state: ScanState, line: string): { state: ScanState; he
     const rest = line.slice(at.pos);
     const closes = closesRaw(state.raw, rest);
     // A blank line ends an HTML block of the kinds that end so; the rest stay open across it.
-    return { state: { ...state, raw: closes ? null : state.raw, paragraph: false }, heading: null };
+    if (closes) return settled(state.containers, false);
+    return { state: { ...state, paragraph: false }, heading: null };
   }
 
   const lazy = !all && state.paragraph && !state.raw && !blankFrom(line, 0) && !interruptsParagraph(line.slice(at.pos));
@@ -301,27 +327,29 @@ export function scanLine(state: ScanState, line: string): { state: ScanState; he
   const open = paragraph && containers === kept;
 
   const { columns, end } = indentation(line, at.pos, at.column);
-  if (end === line.length) return noHeadingIn(stateOf(containers, null, false));
-  if (columns >= 4) return noHeadingIn(stateOf(containers, null, open));
-  if (!BLOCK_STARTS.has(line.charCodeAt(end))) return noHeadingIn(stateOf(containers, null, true));
+  if (end === line.length) return settled(containers, false);
+  if (columns >= 4) return settled(containers, open);
+  if (!BLOCK_STARTS.has(line.charCodeAt(end))) return settled(containers, true);
   const content = line.slice(end);
 
   const atx = ATX.exec(content);
   if (atx) {
     const level = atx[1].length;
-    return { state: stateOf(containers, null, false), heading: { offset: end, level, text: headingText(line, end, level) } };
+    return { state: settled(containers, false).state, heading: { offset: end, level, text: headingText(line, end, level) } };
   }
   const fence = FENCE.exec(content);
   if (fence && !(fence[1][0] === "`" && fence[2].includes("`"))) {
-    return { state: stateOf(containers, { depth: containers.length, fence: { char: fence[1][0], length: fence[1].length } }, false), heading: null };
+    const raw = { depth: containers.length, fence: { char: fence[1][0], length: fence[1].length } };
+    return { state: { containers, raw, paragraph: false }, heading: null };
   }
   for (const kind of HTML_BLOCKS) {
     if (!kind.start.test(content) || (open && !kind.interrupts)) continue;
     const closed = kind.end !== "blank" && kind.end.test(content);
-    return { state: stateOf(containers, closed ? null : { depth: containers.length, htmlEnd: kind.end }, false), heading: null };
+    if (closed) return settled(containers, false);
+    return { state: { containers, raw: { depth: containers.length, htmlEnd: kind.end }, paragraph: false }, heading: null };
   }
   if (THEMATIC_BREAK.test(content) || (open && SETEXT_UNDERLINE.test(content))) {
-    return noHeadingIn(stateOf(containers, null, false));
+    return settled(containers, false);
   }
-  return noHeadingIn(stateOf(containers, null, true));
+  return settled(containers, true);
 }
