@@ -133,7 +133,7 @@ function isDigit(code: number): boolean {
   return code >= 48 && code <= 57;
 }
 
-// Only a bullet or "1." starts a list that may interrupt a paragraph.
+// Only a bullet, "1." or "1)" starts a list that may interrupt a paragraph.
 function mayInterruptParagraph(text: string, pos: number, markerLength: number): boolean {
   return !isDigit(text.charCodeAt(pos)) || (markerLength === 2 && text.charCodeAt(pos) === 49 /* 1 */);
 }
