@@ -15,8 +15,9 @@ beforeEach(async () => {
 afterEach(quitAll);
 
 // The editor may draw the line again between finding it and the click (the
-// parse catching up under load replaces line elements); the line is then
-// looked up afresh.
+// parse catching up under load replaces line elements), or a picture above
+// it may finish loading and push it out of view; the line is then looked up
+// and scrolled to afresh.
 async function clickText(text: string): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     const line = await lineElement(app, text);
@@ -24,7 +25,7 @@ async function clickText(text: string): Promise<void> {
       await app.driver.actions().move({ origin: line, x: 0, y: 0 }).click().perform();
       return;
     } catch (error) {
-      const redrawn = error instanceof Error && /InvalidArgument|StaleElement/.test(error.name);
+      const redrawn = error instanceof Error && /InvalidArgument|StaleElement|ElementNotInteractable/.test(error.name);
       if (!redrawn || attempt === 3) throw error;
     }
   }

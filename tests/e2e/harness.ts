@@ -200,7 +200,12 @@ export async function launchApp(options: LaunchOptions = {}): Promise<App> {
     postRaw: (message) => driver.executeAsyncScript<InvokeOutcome>(POST_RAW_SCRIPT, message),
     screenshot: async (name) => {
       await driver.executeAsyncScript("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))");
-      return savePng(name, await driver.takeScreenshot());
+      await driver.executeScript(KEEP_PRESENTING);
+      try {
+        return savePng(name, await driver.takeScreenshot());
+      } finally {
+        await driver.executeScript(STOP_PRESENTING);
+      }
     },
     screenshotDisplay: (name) => captureDisplay(name),
     log: driverProcess.output,
@@ -245,6 +250,25 @@ export async function withApp<T>(options: LaunchOptions, body: (app: App) => Pro
     await app.quit();
   }
 }
+
+// WebKit takes a screenshot with the page's next presentation, and a page
+// drawn without compositing presents only when something on it is drawn
+// again: a still page would keep the screenshot waiting. An invisible
+// one-pixel mark outside the body changes every frame until it is taken.
+const KEEP_PRESENTING = `
+const mark = document.createElement("div");
+mark.id = "__velora-presenting";
+mark.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;opacity:0.01";
+document.documentElement.append(mark);
+let odd = false;
+const tick = () => {
+  if (!mark.isConnected) return;
+  odd = !odd;
+  mark.style.opacity = odd ? "0.02" : "0.01";
+  requestAnimationFrame(tick);
+};
+requestAnimationFrame(tick);`;
+const STOP_PRESENTING = `document.getElementById("__velora-presenting")?.remove();`;
 
 const INVOKE_SCRIPT = `
 const [command, args, done] = arguments;
