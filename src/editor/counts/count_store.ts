@@ -24,6 +24,12 @@ export const CountStore = createObservableStore<CountState>((set) => ({
 }));
 
 const SLICE_MS = 8;
+// A frame's pause between slices. The web engine collects garbage when the
+// page leaves it idle time; slices back to back left none, and a 10 MB
+// document's count piled up its short-lived strings until it was done
+// (about 25 MB more at the web process's peak). Its count now takes about
+// 3.5 s instead of 2 s, and keys pressed meanwhile wait less.
+const PAUSE_MS = 16;
 
 class CountPublisher {
   private builder: LineCountBuilder | null = null;
@@ -74,7 +80,7 @@ class CountPublisher {
       this.pending = null;
       adoptCounts(this.view.state, table);
       this.publish();
-    }, 0);
+    }, PAUSE_MS);
   }
 
   destroy(): void {
