@@ -43,9 +43,20 @@ struct MainWindowConfig {
 
 inline constexpr MainWindowConfig kMainWindow{};
 
-// What the window shows until the page paints: the page's own background
-// (the light palette's --bg-primary; the colour theme is not stored, so every
-// start opens light). A start never shows a grey or black window.
-inline constexpr std::string_view kStartBackground = "#ffffff";
+// What the window shows until the page paints: the page's start frame, its
+// bars in their places, drawn by the window itself from its first frame, so a
+// start never shows an empty grey or white window while the web process
+// starts. The light palette's values from tokens.css (--bg-primary,
+// --bg-chrome, --border, --toolbar-h, --statusbar-h): the colour theme is
+// not stored, so every start opens light.
+struct StartFrame {
+  std::string_view background = "#ffffff";
+  std::string_view chrome = "#fbfcfd";
+  std::string_view border = "#e2e5ea";
+  int toolbar_height = 46;    // its 1 px bottom border included
+  int statusbar_height = 26;  // its 1 px top border included
+};
+
+inline constexpr StartFrame kStartFrame{};
 
 }  // namespace velora

@@ -8,10 +8,25 @@
 namespace velora {
 namespace {
 
-// The window's own background, drawn from the first frame on, before the web
-// view has anything to show.
-void paint_start_background(GtkWindow* window) {
-  const std::string css = "window { background-color: " + std::string(kStartBackground) + "; }";
+// The page's start frame as the window's own background: the toolbar and
+// the status bar as bands over the page's background. The web view is
+// transparent until the page draws, so this is what a start shows first.
+std::string start_frame_css() {
+  const StartFrame& f = kStartFrame;
+  const std::string chrome(f.chrome);
+  const std::string border(f.border);
+  const std::string toolbar = std::to_string(f.toolbar_height);
+  const std::string toolbar_fill = std::to_string(f.toolbar_height - 1);
+  const std::string statusbar = std::to_string(f.statusbar_height);
+  return "window { background-color: " + std::string(f.background) + ";" +
+         " background-image: linear-gradient(to bottom, " + chrome + " " + toolbar_fill + "px, " + border + " " +
+         toolbar_fill + "px), linear-gradient(to bottom, " + border + " 1px, " + chrome + " 1px);" +
+         " background-size: 100% " + toolbar + "px, 100% " + statusbar + "px;" +
+         " background-position: top, bottom; background-repeat: no-repeat; }";
+}
+
+void paint_start_frame(GtkWindow* window) {
+  const std::string css = start_frame_css();
   GObjectOwner<GtkCssProvider> provider(gtk_css_provider_new());
   gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(provider.get()),
@@ -33,7 +48,7 @@ GtkWindow* new_window() {
   geometry.min_width = kMainWindow.min_width;
   geometry.min_height = kMainWindow.min_height;
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
-  paint_start_background(window);
+  paint_start_frame(window);
   return window;
 }
 
@@ -41,11 +56,10 @@ WebKitWebView* new_view(const WebSession& session, bool automated) {
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", session.context(), "user-content-manager", session.content_manager(),
       "settings", session.settings(), "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr)));
-  // The web view paints this until the page's first frame arrives.
-  GdkRGBA background;
-  if (gdk_rgba_parse(&background, std::string(kStartBackground).c_str())) {
-    webkit_web_view_set_background_color(view, &background);
-  }
+  // Transparent until the page's first frame arrives, so the window's start
+  // frame shows through; the page's own background is opaque.
+  const GdkRGBA transparent{0, 0, 0, 0};
+  webkit_web_view_set_background_color(view, &transparent);
   return view;
 }
 
