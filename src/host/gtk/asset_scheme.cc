@@ -105,17 +105,18 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   const std::string path = raw_path != nullptr ? raw_path : "";
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-
   // Only velora://app is the app; another host of the scheme gets nothing.
-  if (uri != nullptr && is_app_uri(uri) && is_local_image_request(path)) {
+  const bool from_app = uri != nullptr && is_app_uri(uri);
+
+  if (from_app && is_local_image_request(path)) {
     serve_local_image(request, path);
     return;
   }
-  if (const std::optional<std::string_view> token = handoff_token(path); uri != nullptr && is_app_uri(uri) && token) {
+  if (const std::optional<std::string_view> token = handoff_token(path); from_app && token) {
     serve_handed_off_text(request, *token);
     return;
   }
-  const CompressedAsset* asset = uri != nullptr && is_app_uri(uri) ? find_asset(server->table, path) : nullptr;
+  const CompressedAsset* asset = from_app ? find_asset(server->table, path) : nullptr;
   if (asset == nullptr) {
     // A real 404 lets `fetch` resolve with a status instead of failing.
     respond(request, 404, "Not Found", "text/plain; charset=utf-8", "not found: " + path);
