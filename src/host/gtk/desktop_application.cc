@@ -22,10 +22,19 @@ constexpr const char* kOpenFolderScript =
     "if (window.__veloraOpenFolder) window.__veloraOpenFolder(path);"
     "else window.__veloraHeldOpenFolder = path;";
 
-GtkApplication* new_application() {
+// A GIO application, not a GtkApplication: the uniqueness and the hand-over
+// are all the program uses, and a GtkApplication's start-up also asks the
+// session bus for a desktop portal, synchronously and starting it when it
+// does not run yet. On a session's first start that held the window back by
+// ~0.8 s while the bus started the portal.
+GApplication* new_application() {
   const std::string id(kApplicationId);
-  return gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
+  return g_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
 }
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
 
 }  // namespace
 
@@ -65,7 +74,7 @@ DesktopApplication::DesktopApplication() : application_(new_application()) {}
 
 void DesktopApplication::register_on_bus() {
   GError* error = nullptr;
-  registered_ = g_application_register(G_APPLICATION(application_.get()), nullptr, &error) == TRUE;
+  registered_ = g_application_register(application_.get(), nullptr, &error) == TRUE;
   if (!registered_) {
     // No single window then, but the program still runs.
     write_log_line(std::string("running on its own: the desktop session refused the application id (") +
@@ -82,15 +91,18 @@ DesktopApplication::~DesktopApplication() {
 
 bool DesktopApplication::hand_to_running_instance(const std::vector<std::string>& paths) {
   register_on_bus();
-  GApplication* application = G_APPLICATION(application_.get());
+  GApplication* application = application_.get();
   if (!registered_ || !g_application_get_is_remote(application)) return false;
   if (paths.empty()) {
     g_application_activate(application);
   } else {
+    std::vector<std::unique_ptr<GFile, ObjectUnref>> owned;
     std::vector<GFile*> files;
-    for (const std::string& path : paths) files.push_back(g_file_new_for_path(path.c_str()));
+    for (const std::string& path : paths) {
+      owned.emplace_back(g_file_new_for_path(path.c_str()));
+      files.push_back(owned.back().get());
+    }
     g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
-    for (GFile* file : files) g_object_unref(file);
   }
   // The messages are queued on the bus connection: send them before ending.
   if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
@@ -103,7 +115,6 @@ void DesktopApplication::serve(GtkWindow* window, WebKitWebView* view, std::vect
   served_ = std::make_unique<Served>(*this, window, view);
   served_->queue.add(std::move(held));
   if (!registered_) return;
-  gtk_application_add_window(application_.get(), window);
   g_signal_connect(application_.get(), "open", G_CALLBACK(on_open), this);
   g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
 }

@@ -1,7 +1,8 @@
-// The program's place in the desktop session: a GtkApplication named by the
-// application id, so there is one running window per user. A second start
-// hands its files to the running one (which opens them as tabs and raises
-// its window) and ends; without a session bus the program runs on its own.
+// The program's place in the desktop session: an application on the session
+// bus named by the application id, so there is one running window per user.
+// A second start hands its files to the running one (which opens them as
+// tabs and raises its window) and ends; without a session bus the program
+// runs on its own.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -49,7 +50,7 @@ class DesktopApplication {
   void open_paths(std::vector<std::string> paths);
   void register_on_bus();
 
-  GObjectOwner<GtkApplication> application_;
+  GObjectOwner<GApplication> application_;
   bool registered_ = false;
   std::unique_ptr<Served> served_;
 };
