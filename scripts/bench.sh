@@ -32,6 +32,12 @@ scripts/setup.sh apostrophe python3-chardet
 : >"$out/start.txt"
 python3 scripts/start_bench.py --program build/host/velora-md | tee "$out/start.txt"
 
+echo "== key press to pixels against a plain GTK text view"
+# The baseline is a GTK 3 text view in Python; only this benchmark needs it.
+scripts/setup.sh python3-gi gir1.2-gtk-3.0
+: >"$out/keys.txt"
+python3 scripts/key_latency.py --program build/host/velora-md | tee "$out/keys.txt"
+
 echo "== ratios (figure / baseline)"
 echo "host I/O:"
 grep '^ratio ' "$out/host.txt" | sed 's/^ratio /  /' || echo "  (none printed)"
@@ -39,3 +45,5 @@ echo "editor per key (hybrid / bare: open, work median, work p95, frame median, 
 grep -E 'editor benchmark:|/bare ' "$out/editor.txt" || echo "  (none printed)"
 echo "start-up (program / peer) and memory:"
 grep -E '^(ratio start|memory:)' "$out/start.txt" | sed 's/^/  /' || echo "  (none printed)"
+echo "key press to pixels (program / plain text view):"
+grep '^ratio key latency' "$out/keys.txt" | sed 's/^ratio /  /' || echo "  (none printed)"

@@ -116,9 +116,10 @@ class Screen:
                 self.x.XFree(children)
         return found
 
-    def grab(self):
-        """The whole screen as bytes, 4 per pixel."""
-        image = self.x.XGetImage(self.display, self.root, 0, 0, SCREEN_W, SCREEN_H, 0xFFFFFFFF, Z_PIXMAP)
+    def grab(self, area=None):
+        """The whole screen, or the (x, y, width, height) `area` of it, as bytes, 4 per pixel."""
+        x, y, width, height = area or (0, 0, SCREEN_W, SCREEN_H)
+        image = self.x.XGetImage(self.display, self.root, x, y, width, height, 0xFFFFFFFF, Z_PIXMAP)
         if not image:
             return None
         contents = image.contents
