@@ -2,12 +2,22 @@
 // hands its files over and ends), the command line (relative paths, --help,
 // --version, unknown options) and the native title.
 import { execFile, spawn } from "node:child_process";
-import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, relative } from "node:path";
 import { promisify } from "node:util";
 import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { pageTitle, tabs, typeKeys, caretToEnd, waitForTabCount, waitUntil } from "./documents_page";
-import { type App, binaryPath, launchApp, makeTempDir, quitAll, repoRoot, sleep } from "./harness";
+import {
+  type App,
+  binaryPath,
+  launchApp,
+  makeTempDir,
+  quitAll,
+  repoRoot,
+  sleep,
+  startSessionBus,
+  stopGroup,
+} from "./harness";
 import { programWindows, windowName } from "./x11";
 
 const run = promisify(execFile);
@@ -70,6 +80,46 @@ describe("one window", () => {
     );
     expect(await programWindows()).toHaveLength(1);
     await app.screenshot("desktop-second-start");
+  });
+});
+
+describe("the session bus", () => {
+  // A desktop service the bus would start on request, as a session's first
+  // program finds it: the window waited while the bus started one (~0.8 s).
+  test("a start has the bus start no desktop service", async () => {
+    const services = join(folder, "services");
+    const started = join(folder, "portal-started");
+    mkdirSync(services, { recursive: true });
+    writeFileSync(
+      join(services, "portal.service"),
+      `[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=/bin/sh -c 'echo started > ${started}; sleep 60'\n`,
+    );
+    const bus = await startSessionBus(services);
+    const profile = makeTempDir("velora-e2e-profile-");
+    const program = spawn(binaryPath, [writeNote("services.md", "# services\n")], {
+      detached: true,
+      stdio: "ignore",
+      env: {
+        ...process.env,
+        DBUS_SESSION_BUS_ADDRESS: bus.address,
+        XDG_CONFIG_HOME: join(profile, "config"),
+        XDG_DATA_HOME: join(profile, "data"),
+        XDG_CACHE_HOME: join(profile, "cache"),
+      },
+    });
+    try {
+      const deadline = Date.now() + 30_000;
+      while ((await programWindows()).length === 0 && Date.now() < deadline) await sleep(100);
+      expect(await programWindows()).toHaveLength(1);
+      // The single-instance check is over before the window shows; a moment
+      // more for a service the bus would be starting.
+      await sleep(1_000);
+      expect(existsSync(started)).toBe(false);
+    } finally {
+      await stopGroup(program);
+      await stopGroup(bus.child);
+      rmSync(profile, { recursive: true, force: true });
+    }
   });
 });
 

@@ -405,17 +405,17 @@ async function startDriver(dataDir: string, extraEnv: Record<string, string>): P
 // launch sees another's names (a single-instance program would otherwise
 // find the last test's window). The bus starts no services: asked for the
 // accessibility bus, it answers that there is none, so no accessibility
-// processes start either.
-interface SessionBus {
+// processes start either. A test may give it a folder of service files.
+export interface SessionBus {
   child: ChildProcess;
   address: string;
 }
 
-const BUS_CONFIG = (socketDir: string) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+const BUS_CONFIG = (socketDir: string, serviceDir?: string) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir=${socketDir}</listen>
+  <listen>unix:dir=${socketDir}</listen>${serviceDir ? `\n  <servicedir>${serviceDir}</servicedir>` : ""}
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -426,21 +426,21 @@ const BUS_CONFIG = (socketDir: string) => `<!DOCTYPE busconfig PUBLIC "-//freede
 `;
 
 let busConfig: string | null = null;
-function busConfigFile(): string {
-  if (busConfig === null) {
-    const dir = makeTempDir("velora-e2e-bus-");
-    snapshotDirs.push(dir);
-    busConfig = join(dir, "session.conf");
-    writeFileSync(busConfig, BUS_CONFIG(dir));
-  }
-  return busConfig;
+function busConfigFile(serviceDir?: string): string {
+  if (busConfig !== null && serviceDir === undefined) return busConfig;
+  const dir = makeTempDir("velora-e2e-bus-");
+  snapshotDirs.push(dir);
+  const file = join(dir, "session.conf");
+  writeFileSync(file, BUS_CONFIG(dir, serviceDir));
+  if (serviceDir === undefined) busConfig = file;
+  return file;
 }
 
-async function startSessionBus(): Promise<SessionBus> {
+export async function startSessionBus(serviceDir?: string): Promise<SessionBus> {
   // Own process group, like the driver, so ending the group ends the bus.
   const child = spawn(
     "setpriv",
-    ["--pdeathsig", "KILL", "dbus-daemon", `--config-file=${busConfigFile()}`, "--nofork", "--print-address=1"],
+    ["--pdeathsig", "KILL", "dbus-daemon", `--config-file=${busConfigFile(serviceDir)}`, "--nofork", "--print-address=1"],
     { detached: true, stdio: ["ignore", "pipe", "ignore"] },
   );
   if (child.pid !== undefined) strayGroups.add(child.pid);
@@ -473,7 +473,7 @@ async function waitForDriver(child: ChildProcess, port: number): Promise<void> {
 }
 
 // Ends a process started in a group of its own, and everything in the group.
-async function stopGroup(child: ChildProcess): Promise<void> {
+export async function stopGroup(child: ChildProcess): Promise<void> {
   const group = child.pid;
   if (group === undefined) return;
   const exited = new Promise<void>((done) => {
