@@ -41,7 +41,7 @@ python3 scripts/key_latency.py --program build/host/velora-md | tee "$out/keys.t
 echo "== ratios (figure / baseline)"
 echo "host I/O:"
 grep '^ratio ' "$out/host.txt" | sed 's/^ratio /  /' || echo "  (none printed)"
-echo "editor per key (hybrid / bare: open, work median, work p95, frame median, frame p95):"
+echo "editor per key (hybrid / bare: open, work median, work p95, painted median, painted p95, frame median, frame p95):"
 grep -E 'editor benchmark:|/bare ' "$out/editor.txt" || echo "  (none printed)"
 echo "start-up (program / peer) and memory:"
 grep -E '^(ratio start|memory:)' "$out/start.txt" | sed 's/^/  /' || echo "  (none printed)"

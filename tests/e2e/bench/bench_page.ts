@@ -97,7 +97,13 @@ done({ openMs: performance.now() - started });`;
 // brought to the same point (past the middle), as after the user has
 // scrolled there; the first `warmUp` keystrokes are typed but not kept. For
 // each kept character: the editor's work, cut into the steps the key goes
-// through, and the time from the input to the next painted frame.
+// through; "painted", the time from the input to the end of the frame that
+// draws it (the first animation frame after the key and its drawing: a timer
+// set in that frame runs once the frame is done); and "frame", the time to
+// the animation frame after that one, an upper bound that always holds a
+// whole frame interval more. Each key comes after a random pause of up to a
+// frame: keys typed in step with the frames would all land at the same
+// point of one and wait the same, longest, time for the next.
 //
 // The steps, in ms: "state" builds the next editor state (every state
 // field, the parser's slice among them); "plugins" updates the view plugins
@@ -135,7 +141,7 @@ for (const [kind, view] of Object.entries(window.__benchViews)) {
   };
   const steps = {};
   for (const step of ${JSON.stringify(STEPS)}) steps[step] = [];
-  results[kind] = { view, at, marks, measured, steps, work: [], frame: [], app: view === window.veloraEditor && kind !== "full" };
+  results[kind] = { view, at, marks, measured, steps, work: [], frame: [], painted: [], app: view === window.veloraEditor && kind !== "full" };
 }
 for (let i = 0; i < 5; i++) await nextFrame();
 for (const r of Object.values(results)) bench.forceParsing(r.view, r.at + 200000, 60000);
@@ -146,6 +152,7 @@ const chars = "日本語の入力とtyping ";
 for (let i = 0; i < warmUp + count; i++) {
   const ch = chars[i % chars.length];
   for (const r of Object.values(results)) {
+    await new Promise((r) => setTimeout(r, Math.random() * 16));
     const head = r.view.state.selection.main.head;
     r.measured.ms = 0;
     const t0 = now();
@@ -157,8 +164,11 @@ for (let i = 0; i < warmUp + count; i++) {
     const t2 = now();
     for (let k = 0; k < 3; k++) await Promise.resolve();
     const t3 = now();
+    let painted = 0;
+    const drawn = new Promise((r) => requestAnimationFrame(() => setTimeout(() => { painted = now(); r(); }, 0)));
     await nextFrame();
     const t4 = now();
+    await drawn;
     let outline = 0;
     if (r.app) {
       bench.refreshOutline(r.view);
@@ -175,12 +185,13 @@ for (let i = 0; i < warmUp + count; i++) {
     for (const [name, ms] of Object.entries(step)) { r.steps[name].push(ms); work += ms; }
     r.work.push(work);
     r.frame.push(t4 - t0);
+    r.painted.push(painted - t0);
   }
 }
 const out = {};
 for (const [kind, r] of Object.entries(results)) {
   delete r.view.measure;
-  out[kind] = { work: r.work, frame: r.frame, steps: r.steps };
+  out[kind] = { work: r.work, frame: r.frame, painted: r.painted, steps: r.steps };
 }
 done(out);`;
 

@@ -1,7 +1,7 @@
 // The editor in the real web view against a bare Markdown editor: editor
-// work per keystroke, cut into its steps, and input-to-next-frame, for
-// generated documents of 1, 3 and 10 MB; open time for the editors opened by
-// the benchmark itself. Prints figures, ratios and the machine's load beside
+// work per keystroke, cut into its steps, input to the frame that draws it
+// and to the frame after, for generated documents of 1, 3 and 10 MB; open
+// time for the editors opened by the benchmark itself. Prints figures, ratios and the machine's load beside
 // them; asserts nothing. Run with scripts/editor_bench.sh; for the per-key
 // figures alone: scripts/editor_bench.sh -t "per key".
 import { rmSync, writeFileSync } from "node:fs";
@@ -49,10 +49,20 @@ interface Figures {
   openMs: number;
   workMedian: number;
   workP95: number;
+  paintedMedian: number;
+  paintedP95: number;
   frameMedian: number;
   frameP95: number;
 }
-const FIGURE_NAMES: (keyof Figures)[] = ["openMs", "workMedian", "workP95", "frameMedian", "frameP95"];
+const FIGURE_NAMES: (keyof Figures)[] = [
+  "openMs",
+  "workMedian",
+  "workP95",
+  "paintedMedian",
+  "paintedP95",
+  "frameMedian",
+  "frameP95",
+];
 
 interface RunFigures {
   load: string;
@@ -95,6 +105,7 @@ const OPENS_PER_TURN = 3;
 interface Turn {
   open: number[];
   work: number[];
+  painted: number[];
   frame: number[];
   steps: Record<Step, number[]>;
 }
@@ -166,7 +177,7 @@ async function applicationTurn(text: string, keystrokes: number): Promise<Turn> 
 function emptyTurn(): Turn {
   const steps = {} as Record<Step, number[]>;
   for (const step of STEPS) steps[step] = [];
-  return { open: [], work: [], frame: [], steps };
+  return { open: [], work: [], painted: [], frame: [], steps };
 }
 
 async function measureRun(bytes: number, text: string, keystrokes: number): Promise<RunFigures> {
@@ -180,6 +191,7 @@ async function measureRun(bytes: number, text: string, keystrokes: number): Prom
       const into = samples[kind];
       into.open.push(...turn.open);
       into.work.push(...turn.work);
+      into.painted.push(...turn.painted);
       into.frame.push(...turn.frame);
       for (const step of STEPS) into.steps[step].push(...turn.steps[step]);
     }
@@ -187,11 +199,13 @@ async function measureRun(bytes: number, text: string, keystrokes: number): Prom
   const figures = {} as Record<Kind, Figures>;
   const steps = {} as Record<Kind, Record<Step, number>>;
   for (const kind of KINDS) {
-    const { open: opens, work, frame } = samples[kind];
+    const { open: opens, work, painted, frame } = samples[kind];
     figures[kind] = {
       openMs: opens.length ? Math.min(...opens) : NaN,
       workMedian: quantile(work, 0.5),
       workP95: quantile(work, 0.95),
+      paintedMedian: quantile(painted, 0.5),
+      paintedP95: quantile(painted, 0.95),
       frameMedian: quantile(frame, 0.5),
       frameP95: quantile(frame, 0.95),
     };
@@ -204,7 +218,7 @@ async function measureRun(bytes: number, text: string, keystrokes: number): Prom
 // A figure that never came (a wait that ran out, an open not timed) shows as n/a.
 const ms = (value: number | null) => (value === null || Number.isNaN(value) ? "n/a" : value.toFixed(2)).padStart(9);
 
-const HEADER = `                  open-best  work-med  work-p95 frame-med frame-p95  (ms)`;
+const HEADER = `                  open-best  work-med  work-p95 paint-med paint-p95 frame-med frame-p95  (ms)`;
 
 function runRows(run: RunFigures, index: number): string[] {
   const rows = [`run ${index + 1} (load average at start .. end: ${run.load})`, HEADER];
@@ -266,7 +280,7 @@ test("editor against a bare Markdown editor, per key", async () => {
   // size against the smallest.
   const rows = [`cost curve (median over runs, ms; ratio to ${curve[0].sizeMb} MB), load now ${loadNow()}`];
   for (const kind of KINDS) {
-    for (const name of ["workMedian", "workP95", "frameMedian", "frameP95"] as const) {
+    for (const name of ["workMedian", "workP95", "paintedMedian", "paintedP95", "frameMedian", "frameP95"] as const) {
       const base = medianOverRuns(curve[0].runs, kind, name);
       const cells = curve.map(({ sizeMb, runs }) => {
         const value = medianOverRuns(runs, kind, name);
