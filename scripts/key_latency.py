@@ -99,7 +99,7 @@ def settled_window(screen, process):
 
 
 def changed_rows(before, after, area):
-    x, y, width, height = area
+    _, y, width, height = area
     rows = []
     for row in range(BARS_MARGIN, height - BARS_MARGIN):
         start = row * width * 4
