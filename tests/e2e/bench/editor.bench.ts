@@ -286,7 +286,7 @@ test("editor against a bare Markdown editor, per key", async () => {
         const value = medianOverRuns(runs, kind, name);
         return `${sizeMb} MB ${value.toFixed(1)} (${(value / base).toFixed(2)}x)`.padEnd(24);
       });
-      rows.push(`  ${kind.padEnd(15)}${name.padEnd(12)}${cells.join("")}`);
+      rows.push(`  ${kind.padEnd(15)}${name.padEnd(14)}${cells.join("")}`);
     }
   }
   console.log(rows.join("\n"));
