@@ -1,6 +1,7 @@
 // The program as a desktop application: one window per user (a second start
-// hands its files over and ends), the command line (relative paths, --help,
-// --version, unknown options) and the native title.
+// hands its files over and ends) without a desktop service started for it,
+// the command line (relative paths, --help, --version, unknown options) and
+// the native title.
 import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, relative } from "node:path";
