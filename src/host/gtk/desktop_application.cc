@@ -32,10 +32,6 @@ GApplication* new_application() {
   return g_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
 }
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-
 }  // namespace
 
 struct DesktopApplication::Served {
@@ -96,13 +92,10 @@ bool DesktopApplication::hand_to_running_instance(const std::vector<std::string>
   if (paths.empty()) {
     g_application_activate(application);
   } else {
-    std::vector<std::unique_ptr<GFile, ObjectUnref>> owned;
-    std::vector<GFile*> files;
-    for (const std::string& path : paths) {
-      owned.emplace_back(g_file_new_for_path(path.c_str()));
-      files.push_back(owned.back().get());
-    }
-    g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
+    // The array owns the files and drops them when it goes.
+    g_autoptr(GPtrArray) files = g_ptr_array_new_with_free_func(g_object_unref);
+    for (const std::string& path : paths) g_ptr_array_add(files, g_file_new_for_path(path.c_str()));
+    g_application_open(application, reinterpret_cast<GFile**>(files->pdata), static_cast<gint>(files->len), "");
   }
   // The messages are queued on the bus connection: send them before ending.
   if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
