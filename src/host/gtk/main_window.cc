@@ -9,8 +9,8 @@ namespace velora {
 namespace {
 
 // The page's start frame as the window's own background: the toolbar and
-// the status bar as bands over the page's background. The web view is
-// transparent until the page draws, so this is what a start shows first.
+// the status bar as bands over the page's background. The web view draws
+// nothing until the page commits, so this is what a start shows first.
 std::string start_frame_css() {
   const StartFrame& f = kStartFrame;
   const std::string chrome(f.chrome);
@@ -56,10 +56,16 @@ WebKitWebView* new_view(const WebSession& session, bool automated) {
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", session.context(), "user-content-manager", session.content_manager(),
       "settings", session.settings(), "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr)));
-  // Transparent until the page's first frame arrives, so the window's start
-  // frame shows through; the page's own background is opaque.
-  const GdkRGBA transparent{0, 0, 0, 0};
-  webkit_web_view_set_background_color(view, &transparent);
+  // Opaque, in the page's background colour. The view draws nothing before
+  // the page commits, so the window's start frame shows until then; from the
+  // commit to the page's first frame the view shows this colour. A
+  // transparent view gave the window a visual with an alpha channel: that
+  // gap showed black then (the desktop behind it, under a compositor), and
+  // every later frame was blended over the window.
+  GdkRGBA background{};
+  if (gdk_rgba_parse(&background, std::string(kStartFrame.background).c_str())) {
+    webkit_web_view_set_background_color(view, &background);
+  }
   return view;
 }
 
