@@ -1,7 +1,7 @@
 // The program as a desktop application: one window per user (a second start
-// hands its files over and ends) without a desktop service started for it,
-// the command line (relative paths, --help, --version, unknown options) and
-// the native title.
+// hands its files and its launcher's start-up id over and ends) without a
+// desktop service started for it, the command line (relative paths, --help,
+// --version, unknown options) and the native title.
 import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, relative } from "node:path";
@@ -19,7 +19,7 @@ import {
   startSessionBus,
   stopGroup,
 } from "./harness";
-import { programWindows, windowName } from "./x11";
+import { programWindows, windowName, windowTextProperty } from "./x11";
 
 const run = promisify(execFile);
 
@@ -39,10 +39,10 @@ function writeNote(name: string, text: string): string {
 
 // A second start of the program on the first launch's session bus; resolves
 // with its exit code.
-function startAgain(app: App, args: string[]): Promise<number | null> {
+function startAgain(app: App, args: string[], env: Record<string, string> = {}): Promise<number | null> {
   const child = spawn(binaryPath, args, {
     stdio: "ignore",
-    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: app.busAddress, XDG_DATA_HOME: app.dataDir },
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: app.busAddress, XDG_DATA_HOME: app.dataDir, ...env },
   });
   return new Promise((done) => child.once("exit", (code) => done(code)));
 }
@@ -81,6 +81,34 @@ describe("one window", () => {
     );
     expect(await programWindows()).toHaveLength(1);
     await app.screenshot("desktop-second-start");
+  });
+});
+
+describe("start-up notification", () => {
+  // A launcher gives each start an id carrying the time of the user's
+  // launch. The running window takes it over, so that the window manager
+  // lets it take the focus and the launcher's feedback ends.
+  test("a second start passes its launcher's id on to the running window, with files or without", async () => {
+    const app = await launchApp({ args: [writeNote("launched.md", "# launched\n")] });
+    await waitForTabCount(app, 1);
+    const id = await app.mainWindow();
+    const startupIdBecomes = async (expected: string) => {
+      const deadline = Date.now() + 10_000;
+      let value = await windowTextProperty(id, "_NET_STARTUP_ID");
+      while (value !== expected && Date.now() < deadline) {
+        await sleep(100);
+        value = await windowTextProperty(id, "_NET_STARTUP_ID");
+      }
+      expect(value).toBe(expected);
+    };
+
+    // As from the desktop's menu: no file.
+    expect(await startAgain(app, [], { DESKTOP_STARTUP_ID: "menu-launch_TIME1001" })).toBe(0);
+    await startupIdBecomes("menu-launch_TIME1001");
+    expect(await startAgain(app, [writeNote("another.md", "# another\n")], { DESKTOP_STARTUP_ID: "file_TIME1002" })).toBe(0);
+    await waitForTabCount(app, 2);
+    await startupIdBecomes("file_TIME1002");
+    expect(await programWindows()).toHaveLength(1);
   });
 });
 

@@ -33,6 +33,12 @@ export async function windowName(id: string): Promise<string> {
   return stdout.replace(/\n$/, "");
 }
 
+// A window's text property as xprop reads it, or null when it is not set.
+export async function windowTextProperty(id: string, name: string): Promise<string | null> {
+  const { stdout } = await run("xprop", ["-id", id, name]);
+  return /= "(.*)"$/m.exec(stdout)?.[1] ?? null;
+}
+
 export async function windowGeometry(id: string): Promise<WindowGeometry> {
   const { stdout } = await run("xwininfo", ["-id", id]);
   const number = (label: string): number => Number(new RegExp(`${label}:\\s+(\\d+)`).exec(stdout)?.[1] ?? NaN);

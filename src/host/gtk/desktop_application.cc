@@ -66,7 +66,8 @@ struct DesktopApplication::Served {
   SignalConnection load_changed;
 };
 
-DesktopApplication::DesktopApplication() : application_(new_application()) {}
+DesktopApplication::DesktopApplication(std::string startup_id)
+    : application_(new_application()), startup_id_(std::move(startup_id)) {}
 
 void DesktopApplication::register_on_bus() {
   GError* error = nullptr;
@@ -89,14 +90,13 @@ bool DesktopApplication::hand_to_running_instance(const std::vector<std::string>
   register_on_bus();
   GApplication* application = application_.get();
   if (!registered_ || !g_application_get_is_remote(application)) return false;
-  if (paths.empty()) {
-    g_application_activate(application);
-  } else {
-    // The array owns the files and drops them when it goes.
-    g_autoptr(GPtrArray) files = g_ptr_array_new_with_free_func(g_object_unref);
-    for (const std::string& path : paths) g_ptr_array_add(files, g_file_new_for_path(path.c_str()));
-    g_application_open(application, reinterpret_cast<GFile**>(files->pdata), static_cast<gint>(files->len), "");
-  }
+  // Opened even with no file, rather than activated: an activation carries
+  // no start-up id, and the open's hint does.
+  // The array owns the files and drops them when it goes.
+  g_autoptr(GPtrArray) files = g_ptr_array_new_with_free_func(g_object_unref);
+  for (const std::string& path : paths) g_ptr_array_add(files, g_file_new_for_path(path.c_str()));
+  g_application_open(application, reinterpret_cast<GFile**>(files->pdata), static_cast<gint>(files->len),
+                     startup_id_.c_str());
   // The messages are queued on the bus connection: send them before ending.
   if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
@@ -117,7 +117,7 @@ void DesktopApplication::open_dropped(std::vector<std::string> files, std::optio
   if (folder) served_->deliver_folders(served_->folders.add({std::move(*folder)}));
 }
 
-void DesktopApplication::on_open(GApplication*, GFile** files, gint count, gchar*, gpointer self) {
+void DesktopApplication::on_open(GApplication*, GFile** files, gint count, gchar* startup_id, gpointer self) {
   std::vector<std::string> paths;
   for (gint i = 0; i < count; ++i) {
     // Only local files count: a remote location has no path to read.
@@ -126,15 +126,19 @@ void DesktopApplication::on_open(GApplication*, GFile** files, gint count, gchar
       g_free(path);
     }
   }
-  static_cast<DesktopApplication*>(self)->open_paths(std::move(paths));
+  static_cast<DesktopApplication*>(self)->open_paths(std::move(paths), startup_id);
 }
 
 void DesktopApplication::on_activate(GApplication*, gpointer self) {
   gtk_window_present(static_cast<DesktopApplication*>(self)->served_->window);
 }
 
-void DesktopApplication::open_paths(std::vector<std::string> paths) {
+void DesktopApplication::open_paths(std::vector<std::string> paths, const char* startup_id) {
   served_->deliver(served_->queue.add(std::move(paths)));
+  // The id carries the time of the user's launch: with it the window manager
+  // lets the window take the focus instead of only marking it urgent, and
+  // the launcher stops showing its start-up feedback.
+  if (startup_id != nullptr && *startup_id != '\0') gtk_window_set_startup_id(served_->window, startup_id);
   gtk_window_present(served_->window);
 }
 

@@ -21,7 +21,11 @@ namespace velora {
 class DesktopApplication {
  public:
   // Not yet on the session bus. GTK must be initialised already.
-  DesktopApplication();
+  // `startup_id` is the launcher's start-up notification id this start was
+  // given (empty for none), read before GTK took it out of the environment:
+  // a hand-over passes it on, so that the running window may take the focus
+  // and the launcher's start-up feedback ends.
+  explicit DesktopApplication(std::string startup_id);
   ~DesktopApplication();
   DesktopApplication(const DesktopApplication&) = delete;
   DesktopApplication& operator=(const DesktopApplication&) = delete;
@@ -29,7 +33,7 @@ class DesktopApplication {
   DesktopApplication& operator=(DesktopApplication&&) = delete;
 
   // Registers on the session bus, then: true when another instance already
-  // runs: it was given `paths` (absolute) or, with none, asked to raise its
+  // runs: it was given `paths` (absolute; perhaps none) and raises its
   // window. This instance should then end. Asked once, before serve.
   bool hand_to_running_instance(const std::vector<std::string>& paths);
 
@@ -47,10 +51,11 @@ class DesktopApplication {
   struct Served;
   static void on_open(GApplication*, GFile** files, gint count, gchar*, gpointer self);
   static void on_activate(GApplication*, gpointer self);
-  void open_paths(std::vector<std::string> paths);
+  void open_paths(std::vector<std::string> paths, const char* startup_id);
   void register_on_bus();
 
   GObjectOwner<GApplication> application_;
+  std::string startup_id_;
   bool registered_ = false;
   std::unique_ptr<Served> served_;
 };

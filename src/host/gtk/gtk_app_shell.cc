@@ -105,6 +105,10 @@ Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(Comma
   // application id come from it.
   g_set_prgname(std::string(kApplicationId).c_str());
   g_set_application_name(std::string(kProductName).c_str());
+  // GDK takes the launcher's start-up notification id out of the
+  // environment when the display opens; a second start passes it on.
+  const char* launch_id = g_getenv("DESKTOP_STARTUP_ID");
+  std::string startup_id = launch_id != nullptr ? launch_id : "";
   // nullptr: the command line is the router's, GTK parses no options from it.
   if (!gtk_init_check(nullptr, nullptr)) return ShellStartFailure::kNoDisplay;
   mark_start("GTK started");
@@ -113,7 +117,7 @@ Result<std::unique_ptr<AppShell>, ShellStartFailure> create_platform_shell(Comma
   // for it), which the web process's start then overlaps. A second start
   // ends before its window is shown.
   auto shell = std::make_unique<GtkAppShell>(router, AutomationLink::requested(),
-                                             std::make_unique<DesktopApplication>());
+                                             std::make_unique<DesktopApplication>(std::move(startup_id)));
   std::vector<std::string> argv{"velora-md"};
   argv.insert(argv.end(), open_paths.begin(), open_paths.end());
   // The start-up file is the page's to ask for; the others follow it as tabs.
