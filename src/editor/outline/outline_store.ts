@@ -19,6 +19,10 @@ export interface OutlineState {
   activeFrom: number | null;
   // A long text's headings are being read: the list is empty for now.
   reading: boolean;
+  // Counts the documents the editor has shown: the panel starts afresh for
+  // each, rather than keeping the scroll of the one before.
+  shownDocument: number;
+  showDocument(): void;
   setItems(items: HeadingList): void;
   startReading(): void;
   setActiveFrom(from: number | null): void;
@@ -29,6 +33,8 @@ export const OutlineStore = createObservableStore<OutlineState>((set) => ({
   items: NO_HEADINGS,
   activeFrom: null,
   reading: false,
+  shownDocument: 0,
+  showDocument: () => set((state) => ({ shownDocument: state.shownDocument + 1 })),
   setItems: (items) => set({ items, reading: false }),
   startReading: () => set({ items: NO_HEADINGS, activeFrom: null, reading: true }),
   setActiveFrom: (from) => set({ activeFrom: from }),

@@ -48,10 +48,11 @@ export function scheduleOutlineUpdate(view: EditorView, docChanged: boolean, sel
   }
 }
 
-// Rebuilds for the view's state, and drops a rebuild still pending for
-// another document.
+// Rebuilds for the view's state, a document newly shown, and drops a
+// rebuild still pending for another document.
 export function refreshOutline(view: EditorView): void {
   cancelPendingRebuild();
+  OutlineStore.getState().showDocument();
   if (headingsScanned(view.state) || view.state.doc.length < SCAN_AFTER_PAINT_CHARS) {
     rebuild(view);
     return;

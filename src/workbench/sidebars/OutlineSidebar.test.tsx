@@ -114,6 +114,20 @@ describe("OutlineSidebar with a long document", () => {
     expect(document.querySelector(".outline-item.active")?.textContent).toContain("節 12000");
   });
 
+  it("opens another document at its caret's heading, though the two headings start at one offset", () => {
+    const { scroller } = show(long, long[0].from);
+    scroller.scrollTop = 14_000 * OUTLINE_ROW_PX;
+    fireEvent.scroll(scroller);
+    const other = long.map((item) => ({ ...item, text: `別 ${item.line}` }));
+    act(() => {
+      OutlineStore.getState().showDocument();
+      OutlineStore.setState({ items: headingListOf(other), activeFrom: other[0].from });
+    });
+    const shown = document.querySelector<HTMLElement>(".sidebar-scroll")!;
+    expect(shown.scrollTop).toBe(0);
+    expect(document.querySelector(".outline-item.active")?.textContent).toContain("別 1");
+  });
+
   it("leaves a panel scrolled by hand alone when a rebuild keeps the caret's heading", () => {
     const { scroller } = show(long, long[5].from);
     scroller.scrollTop = 14_000 * OUTLINE_ROW_PX;

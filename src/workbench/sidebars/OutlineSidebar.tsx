@@ -11,10 +11,11 @@ export interface OutlineSidebarProps {
 }
 
 export function OutlineSidebar({ onJump }: OutlineSidebarProps) {
-  const { items, activeFrom, reading } = useStoreFields(OutlineStore, (s) => ({
+  const { items, activeFrom, reading, shownDocument } = useStoreFields(OutlineStore, (s) => ({
     items: s.items,
     activeFrom: s.activeFrom,
     reading: s.reading,
+    shownDocument: s.shownDocument,
   }));
   return (
     <aside className="sidebar-outline">
@@ -31,7 +32,9 @@ export function OutlineSidebar({ onJump }: OutlineSidebarProps) {
           )}
         </div>
       ) : (
-        <OutlineList items={items} activeFrom={activeFrom} onJump={onJump} />
+        // Made again for another document: it opens at that document's caret
+        // heading, even where the two carets' headings start at one offset.
+        <OutlineList key={shownDocument} items={items} activeFrom={activeFrom} onJump={onJump} />
       )}
     </aside>
   );
