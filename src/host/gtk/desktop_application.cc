@@ -90,8 +90,8 @@ bool DesktopApplication::hand_to_running_instance(const std::vector<std::string>
   register_on_bus();
   GApplication* application = application_.get();
   if (!registered_ || !g_application_get_is_remote(application)) return false;
-  // Opened even with no file, rather than activated: an activation carries
-  // no start-up id, and the open's hint does.
+  // An open even with no file, rather than an activation: the open's hint
+  // carries the start-up id, and an activation has nothing to carry it.
   // The array owns the files and drops them when it goes.
   g_autoptr(GPtrArray) files = g_ptr_array_new_with_free_func(g_object_unref);
   for (const std::string& path : paths) g_ptr_array_add(files, g_file_new_for_path(path.c_str()));
