@@ -38,6 +38,9 @@ SCREEN_W, SCREEN_H = 1280, 800
 FLAT_LIMIT = 0.002
 SETTLED_LIMIT = 0.005
 SETTLE_SECONDS = 3.0  # a start is over once its window has not changed for this long
+# A start's peak moves by 10-20 MiB with when the engine collects: five
+# starts a file give a median that holds from one run to the next.
+MEMORY_STARTS = 5
 WATCH_SECONDS = 40.0  # or after this long
 POLL_SECONDS = 0.008
 
@@ -452,10 +455,10 @@ def measure_memory(screen, program, env, work):
     for label, path in (("small", small), ("10 MB", large)):
         # A large file can take seconds to arrive with nothing changing on the
         # screen: the peak is taken after a longer quiet spell.
-        starts = [watch_start(screen, [program, path], env, settle_seconds=10) for _ in range(3)]
+        starts = [watch_start(screen, [program, path], env, settle_seconds=10) for _ in range(MEMORY_STARTS)]
         peaks = [start.peak_mib for start in starts]
         figures[label] = statistics.median(peaks)
-        middle = sorted(starts, key=lambda start: start.peak_mib)[1]
+        middle = sorted(starts, key=lambda start: start.peak_mib)[len(starts) // 2]
         by_process = ", ".join(f"{name} {mib:.0f}" for name, mib in sorted(middle.peak_mib_by_process.items()))
         print(f"memory: peak resident, whole process tree, {label} file: median {figures[label]:.0f} MiB "
               f"(runs {', '.join(f'{p:.0f}' for p in peaks)}; median run by process: {by_process}), "
