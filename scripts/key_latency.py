@@ -12,10 +12,10 @@ baseline (plain_text_view.py) is GTK's own text widget with no styling and
 no web view: the floor a native editor sets on this machine. (The peer
 editor of the start-up benchmark does not fit here: under Xvfb its window
 showed a key's frame late, often only with a later key.) Caret blinking is
-off for GTK, so a blink is never taken for a key's frame. A click puts the caret at the start of a row of text a third of the way
-down the window; one key typed there and the rows it changed name the rows
-to watch: that row and one above and below it.
-Then keys alternate between a letter and Backspace, so the row keeps its
+off for GTK, so a blink is never taken for a key's frame. A click puts the
+caret at the start of a row of text a third of the way down the window; one
+key typed there and the rows it changed name the rows to watch: that row
+and one above and below it. Then keys alternate between a letter and Backspace, so the row keeps its
 length, each pressed after the row has been still for a moment and a random
 pause (keys typed in step with the frames would always find the same phase).
 
@@ -27,6 +27,7 @@ import ctypes
 import ctypes.util
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
@@ -252,6 +253,7 @@ def main():
         for process in (bus, server):
             process.terminate()
             process.wait()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -47,15 +47,20 @@ function startAgain(app: App, args: string[], env: Record<string, string> = {}):
   return new Promise((done) => child.once("exit", (code) => done(code)));
 }
 
+// Reads a window's value until it is `expected`, for up to 10 s.
+async function becomes<T>(read: () => Promise<T>, expected: T): Promise<void> {
+  const deadline = Date.now() + 10_000;
+  let value = await read();
+  while (value !== expected && Date.now() < deadline) {
+    await sleep(100);
+    value = await read();
+  }
+  expect(value).toBe(expected);
+}
+
 async function nativeTitleBecomes(app: App, expected: string): Promise<void> {
   const id = await app.mainWindow();
-  const deadline = Date.now() + 10_000;
-  let name = await windowName(id);
-  while (name !== expected && Date.now() < deadline) {
-    await sleep(100);
-    name = await windowName(id);
-  }
-  expect(name).toBe(expected);
+  await becomes(() => windowName(id), expected);
 }
 
 describe("one window", () => {
@@ -92,15 +97,7 @@ describe("start-up notification", () => {
     const app = await launchApp({ args: [writeNote("launched.md", "# launched\n")] });
     await waitForTabCount(app, 1);
     const id = await app.mainWindow();
-    const startupIdBecomes = async (expected: string) => {
-      const deadline = Date.now() + 10_000;
-      let value = await windowTextProperty(id, "_NET_STARTUP_ID");
-      while (value !== expected && Date.now() < deadline) {
-        await sleep(100);
-        value = await windowTextProperty(id, "_NET_STARTUP_ID");
-      }
-      expect(value).toBe(expected);
-    };
+    const startupIdBecomes = (expected: string) => becomes(() => windowTextProperty(id, "_NET_STARTUP_ID"), expected);
 
     // As from the desktop's menu: no file.
     expect(await startAgain(app, [], { DESKTOP_STARTUP_ID: "menu-launch_TIME1001" })).toBe(0);
