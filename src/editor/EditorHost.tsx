@@ -3,7 +3,7 @@
 import type { MutableRefObject } from "react";
 import { useCallback, useEffect, useRef } from "react";
 import { EditorView } from "@codemirror/view";
-import type { EditorState } from "@codemirror/state";
+import type { EditorState, Text } from "@codemirror/state";
 import { createEditorState, type EditorChangeListener } from "./create_editor_state";
 import { bringSlotsUpToDate } from "./editor_slots";
 import { refreshOutline } from "./outline/outline_updates";
@@ -13,7 +13,7 @@ export interface EditorHostProps {
   // Identifies the shown document; only a change of key replaces the text.
   docKey: string;
   // The text of a fresh state, read only when the key changes.
-  value: string;
+  value: Text | string;
   viewRef: MutableRefObject<EditorView | null>;
   onChange: EditorChangeListener;
   // True while the tab operations put the states into the view themselves.

@@ -2,7 +2,7 @@
 // of editing behaviours, the Markdown language, the look, the live-preview
 // layers and the listener that reports edits and drives the outline.
 import { history } from "@codemirror/commands";
-import { EditorState, type Extension } from "@codemirror/state";
+import { EditorState, type Extension, type Text } from "@codemirror/state";
 import { EditorView, drawSelection, dropCursor, highlightActiveLine, keymap } from "@codemirror/view";
 import { caretLineAnchor } from "./caret_line_anchor";
 import { cursorBlink } from "./cursor_blink";
@@ -21,7 +21,7 @@ import { livePreviewExtensions } from "./preview/live_preview";
 import { provisionalStyling } from "./provisional_parse";
 import { scrollSettling } from "./scroll_settling";
 import { SettingsStore } from "./settings_store";
-import { rememberSource, unsavedComparison } from "./unsaved_comparison";
+import { unsavedComparison } from "./unsaved_comparison";
 import { viewportParse } from "./viewport_parse";
 
 // Hands over the new state, not its text: a listener reads only what it needs
@@ -44,12 +44,12 @@ export interface EditorLook {
 }
 
 export function createEditorState(
-  text: string,
+  text: Text | string,
   onChange?: EditorChangeListener,
   look: EditorLook = { dark: false },
 ): EditorState {
   const settings = SettingsStore.getState();
-  const state = EditorState.create({
+  return EditorState.create({
     doc: text,
     extensions: [
       history({ minDepth: 100, newGroupDelay: 500 }),
@@ -85,6 +85,4 @@ export function createEditorState(
       EditorState.allowMultipleSelections.of(false),
     ],
   });
-  rememberSource(state, text);
-  return state;
 }

@@ -1,7 +1,8 @@
 import { history, redo, undo } from "@codemirror/commands";
 import { EditorState, Text, type Transaction } from "@codemirror/state";
 import { describe, expect, it, vi } from "vitest";
-import { baseAfterwards, baseAtSave, differsFrom, rememberSource, savedPoint, unsavedComparison } from "./unsaved_comparison";
+import { textOf } from "./document_text";
+import { baseAfterwards, baseAtSave, differsFrom, savedPoint, unsavedComparison } from "./unsaved_comparison";
 
 // A small seeded generator, so a failing sequence can be replayed by its seed.
 function randomSource(seed: number): (n: number) => number {
@@ -14,10 +15,8 @@ function randomSource(seed: number): (n: number) => number {
 
 const ALPHABET = ["a", "b", "\n", "あ", "# ", "x"];
 
-function stateOf(text: string): EditorState {
-  const state = EditorState.create({ doc: text, extensions: [history({ newGroupDelay: 0 }), unsavedComparison] });
-  rememberSource(state, text);
-  return state;
+function stateOf(text: Text): EditorState {
+  return EditorState.create({ doc: text, extensions: [history({ newGroupDelay: 0 }), unsavedComparison] });
 }
 
 type Step = (state: EditorState, pick: (n: number) => number) => EditorState;
@@ -56,13 +55,13 @@ const steps: Record<string, Step> = {
 };
 const stepNames = Object.keys(steps);
 
-function checkSequence(seed: number, loaded: string, start: string): void {
+function checkSequence(seed: number, loaded: Text, start: Text): void {
   const pick = randomSource(seed);
   let state = stateOf(start);
   for (let i = 0; i < 60; i++) {
     const name = stepNames[pick(stepNames.length)];
     state = steps[name](state, pick);
-    expect(differsFrom(state, loaded), `seed ${seed}, step ${i} (${name})`).toBe(state.doc.toString() !== loaded);
+    expect(differsFrom(state, loaded), `seed ${seed}, step ${i} (${name})`).toBe(state.doc.toString() !== loaded.toString());
   }
 }
 
@@ -70,7 +69,7 @@ function checkSequence(seed: number, loaded: string, start: string): void {
 // them: saves and reloads give it a new body.
 interface Compared {
   state: EditorState;
-  loaded: string;
+  loaded: Text;
 }
 
 // Steps that change the body. A save writes the text as it is when the save
@@ -78,43 +77,42 @@ interface Compared {
 const bodySteps: Record<string, (c: Compared, pick: (n: number) => number) => Compared> = {
   save: (c, pick) => {
     const point = savedPoint(c.state);
-    const body = c.state.doc.toString();
     let state = c.state;
     for (let i = pick(3); i > 0; i--) state = steps[stepNames[pick(stepNames.length)]](state, pick);
-    const effect = baseAtSave(state, point, body);
-    return { state: effect ? state.update({ effects: effect }).state : state, loaded: body };
+    const effect = baseAtSave(state, point);
+    return { state: effect ? state.update({ effects: effect }).state : state, loaded: point.doc };
   },
   reload: (c, pick) => {
-    const body = pick(2) ? randomText(pick, pick(8)) : c.loaded;
-    const state = c.state.update({ changes: { from: 0, to: c.state.doc.length, insert: body }, effects: baseAfterwards(body) }).state;
+    const body = pick(2) ? textOf(randomText(pick, pick(8))) : c.loaded;
+    const state = c.state.update({ changes: { from: 0, to: c.state.doc.length, insert: body }, effects: baseAfterwards() }).state;
     return { state, loaded: body };
   },
 };
 
 function checkSequenceWithSaves(seed: number): void {
   const pick = randomSource(seed);
-  const start = "ab\nあ# x\nba";
+  const start = textOf("ab\nあ# x\nba");
   let c: Compared = { state: stateOf(start), loaded: start };
   for (let i = 0; i < 60; i++) {
     const names = [...stepNames, ...Object.keys(bodySteps)];
     const name = names[pick(names.length)];
     c = name in bodySteps ? bodySteps[name](c, pick) : { ...c, state: steps[name](c.state, pick) };
-    expect(differsFrom(c.state, c.loaded), `seed ${seed}, step ${i} (${name})`).toBe(c.state.doc.toString() !== c.loaded);
+    expect(differsFrom(c.state, c.loaded), `seed ${seed}, step ${i} (${name})`).toBe(!c.state.doc.eq(c.loaded));
   }
 }
 
 describe("differsFrom", () => {
   it("agrees with a whole-text comparison over random edit sequences from the loaded text", () => {
-    for (let seed = 1; seed <= 300; seed++) checkSequence(seed, "ab\nあ# x\nba", "ab\nあ# x\nba");
+    const loaded = textOf("ab\nあ# x\nba");
+    for (let seed = 1; seed <= 300; seed++) checkSequence(seed, loaded, loaded);
   });
 
   it("agrees when the state was built from a working copy that is not the loaded text", () => {
-    for (let seed = 1; seed <= 100; seed++) checkSequence(seed, "ab\nab", "ab\nax");
+    for (let seed = 1; seed <= 100; seed++) checkSequence(seed, textOf("ab\nab"), textOf("ab\nax"));
   });
 
-  it("agrees when the loaded text is an equal string the state was not built from", () => {
-    const loaded = ["ab", "\nab"].join("");
-    for (let seed = 1; seed <= 100; seed++) checkSequence(seed, loaded, "ab\nab");
+  it("agrees when the loaded text is an equal text the state was not built from", () => {
+    for (let seed = 1; seed <= 100; seed++) checkSequence(seed, textOf("ab\nab"), textOf("ab\nab"));
   });
 
   it("agrees over random edit sequences with saves (typing on during the write) and reloads", () => {
@@ -132,7 +130,8 @@ describe("differsFrom", () => {
       true,
     ],
   ])("%s", (_name, edit, differs) => {
-    expect(differsFrom(edit(stateOf("abcd")), "abcd")).toBe(differs);
+    const loaded = textOf("abcd");
+    expect(differsFrom(edit(stateOf(loaded)), loaded)).toBe(differs);
   });
 });
 
@@ -157,35 +156,34 @@ describe("a new base after a save or a reload", () => {
   it.each([
     ["a save", (s: EditorState) => {
       const saved = s.update({ changes: { from: 0, insert: "saved " } }).state;
-      const body = saved.doc.toString();
-      return { state: saved.update({ effects: baseAtSave(saved, savedPoint(saved), body)! }).state, body };
+      return { state: saved.update({ effects: baseAtSave(saved, savedPoint(saved))! }).state, body: saved.doc };
     }],
     ["a save with typing during the write", (s: EditorState) => {
       const saved = s.update({ changes: { from: 0, insert: "saved " } }).state;
-      const body = saved.doc.toString();
+      const body = saved.doc;
       const typedOn = saved.update({ changes: { from: body.length, insert: "!" } }).state;
-      const rebased = typedOn.update({ effects: baseAtSave(typedOn, savedPoint(saved), body)! }).state;
+      const rebased = typedOn.update({ effects: baseAtSave(typedOn, savedPoint(saved))! }).state;
       return { state: rebased.update({ changes: { from: body.length, to: body.length + 1 } }).state, body };
     }],
     ["a reload", (s: EditorState) => {
-      const body = "reloaded\ntext";
-      return { state: s.update({ changes: { from: 0, to: s.doc.length, insert: body }, effects: baseAfterwards(body) }).state, body };
+      const body = textOf("reloaded\ntext");
+      return { state: s.update({ changes: { from: 0, to: s.doc.length, insert: body }, effects: baseAfterwards() }).state, body };
     }],
   ])("%s: equal again after typing and deleting, without the whole text", (_name, change) => {
-    const { state, body } = change(stateOf("abcd\nefgh"));
+    const { state, body } = change(stateOf(textOf("abcd\nefgh")));
     let back = state;
     const wholeTexts = wholeTextsMadeWhile(() => {
       expect(differsFrom(state, body)).toBe(false);
       back = typeThenDeleteBack(state);
       expect(differsFrom(back, body)).toBe(false);
     });
-    expect(back.doc.toString()).toBe(body);
+    expect(back.doc.toString()).toBe(body.toString());
     expect(wholeTexts).toBe(0);
   });
 
   it("a save taken from another document's state sets no base", () => {
-    const other = stateOf("other");
-    const point = savedPoint(stateOf("mine"));
-    expect(baseAtSave(other, point, "mine")).toBeNull();
+    const other = stateOf(textOf("other"));
+    const point = savedPoint(stateOf(textOf("mine")));
+    expect(baseAtSave(other, point)).toBeNull();
   });
 });

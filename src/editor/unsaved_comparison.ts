@@ -1,5 +1,5 @@
 // Whether the editor's text differs from a given body (the text as loaded or
-// last saved), decided at the cost of the edits rather than of the document:
+// last written), decided at the cost of the edits rather than of the document:
 // typing must neither copy nor compare the whole text.
 //
 // The state carries every change since its base text (the text it was built
@@ -9,8 +9,8 @@
 // so the tail sits at the same offsets). Only that stretch is compared.
 //
 // A save or a reload gives the document a new body to compare with; the
-// state is then given a new base, the text that body was made from, so that
-// typing after it is compared as cheaply as after loading.
+// state is then given a new base, the editor's text that body is equal to,
+// so that typing after it is compared as cheaply as after loading.
 import { ChangeSet, StateEffect, StateField, type EditorState, type Text } from "@codemirror/state";
 
 interface ChangesSinceBase {
@@ -18,14 +18,10 @@ interface ChangesSinceBase {
   changes: ChangeSet;
 }
 
-// The string each base text was built from, so that "base equals body" is a
-// reference check for a state made from the loaded body itself.
-const sourceOfBase = new WeakMap<Text, string>();
-
-// A new base for the comparison, `source` being the string it was made
-// from: `since.base`, with the changes from it to the text before the
-// transaction; without `since`, the text after the transaction.
-const newBase = StateEffect.define<{ source: string; since: ChangesSinceBase | null }>();
+// A new base for the comparison: `since.base`, with the changes from it to
+// the text before the transaction; without `since`, the text after the
+// transaction.
+const newBase = StateEffect.define<{ since: ChangesSinceBase | null }>();
 
 function withChanges(value: ChangesSinceBase, changes: ChangeSet): ChangesSinceBase {
   return { base: value.base, changes: value.changes.compose(changes) };
@@ -38,12 +34,9 @@ const changesSinceBase = StateField.define<ChangesSinceBase>({
     let after: ChangesSinceBase | null = null;
     for (const effect of tr.effects) {
       if (!effect.is(newBase)) continue;
-      const { source, since } = effect.value;
-      const base = since?.base ?? tr.state.doc;
-      // Remembered here, with the base it names: a text has one source.
-      sourceOfBase.set(base, source);
+      const { since } = effect.value;
       if (since) start = since;
-      else after = { base, changes: ChangeSet.empty(base.length) };
+      else after = { base: tr.state.doc, changes: ChangeSet.empty(tr.state.doc.length) };
     }
     return after ?? (tr.docChanged ? withChanges(start, tr.changes) : start);
   },
@@ -51,13 +44,9 @@ const changesSinceBase = StateField.define<ChangesSinceBase>({
 
 export const unsavedComparison = changesSinceBase;
 
-export function rememberSource(state: EditorState, text: string): void {
-  sourceOfBase.set(state.doc, text);
-}
-
-/** For a transaction that turns the text into `body` (a reload): the text after it is the new base. */
-export function baseAfterwards(body: string): StateEffect<unknown> {
-  return newBase.of({ source: body, since: null });
+/** For a transaction that turns the text into a new body (a reload): the text after it is the new base. */
+export function baseAfterwards(): StateEffect<unknown> {
+  return newBase.of({ since: null });
 }
 
 // The text a save wrote, taken when it began, with what the comparison knew
@@ -72,28 +61,27 @@ export function savedPoint(state: EditorState): SavedPoint {
 }
 
 /**
- * Makes the saved text the base of `state`, `body` being the string written
- * from it; null when the state does not descend from the saved one (another
+ * Makes the saved text the base of `state`; null when the state does not descend from the saved one (another
  * document is shown now). The changes typed since the save began are the
  * changes from the saved text back to the old base, then on to now.
  */
-export function baseAtSave(state: EditorState, saved: SavedPoint, body: string): StateEffect<unknown> | null {
+export function baseAtSave(state: EditorState, saved: SavedPoint): StateEffect<unknown> | null {
   const now = state.field(changesSinceBase, false);
   if (!now || now.base !== saved.since.base) return null;
   const changes = saved.since.changes.invert(saved.since.base).compose(now.changes);
-  return newBase.of({ source: body, since: { base: saved.doc, changes } });
+  return newBase.of({ since: { base: saved.doc, changes } });
 }
 
-// One comparison of a base with a body that is not its own source (a state
-// restored from a working copy, a body read again from disk), kept for the
-// keystrokes that follow.
-let lastCheck: { base: Text; body: string; equal: boolean } | null = null;
+// One comparison of a base with a body that is not the same text object (a
+// state restored from a working copy, a body read again from disk), kept for
+// the keystrokes that follow.
+let lastCheck: { base: Text; body: Text; equal: boolean } | null = null;
 
-function baseEquals(base: Text, body: string): boolean {
-  if (sourceOfBase.get(base) === body) return true;
+function baseEquals(base: Text, body: Text): boolean {
+  if (base === body) return true;
   if (base.length !== body.length) return false;
   if (lastCheck?.base === base && lastCheck.body === body) return lastCheck.equal;
-  lastCheck = { base, body, equal: base.toString() === body };
+  lastCheck = { base, body, equal: base.eq(body) };
   return lastCheck.equal;
 }
 
@@ -108,12 +96,13 @@ function changedStretch(changes: ChangeSet): { from: number; to: number } | null
   return from < 0 ? null : { from, to };
 }
 
-export function differsFrom(state: EditorState, body: string): boolean {
+export function differsFrom(state: EditorState, body: Text): boolean {
   const doc = state.doc;
   if (doc.length !== body.length) return true;
   const { base, changes } = state.field(changesSinceBase);
-  if (!baseEquals(base, body)) return doc.toString() !== body;
+  // Texts that share lines are compared past the shared part at no cost.
+  if (!baseEquals(base, body)) return !doc.eq(body);
   const stretch = changedStretch(changes);
   if (stretch === null) return false;
-  return doc.sliceString(stretch.from, stretch.to) !== body.slice(stretch.from, stretch.to);
+  return doc.sliceString(stretch.from, stretch.to) !== body.sliceString(stretch.from, stretch.to);
 }

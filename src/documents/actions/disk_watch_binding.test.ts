@@ -47,6 +47,6 @@ describe("the disk watch binding", () => {
     host.changeFile("/n/a.md", "again\n");
     window.dispatchEvent(new Event("focus"));
     await settle();
-    expect(DocumentStore.getState().loadedBody).toBe("again\n");
+    expect(DocumentStore.getState().loadedBody).toEqual("again\n");
   });
 });

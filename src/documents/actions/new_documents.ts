@@ -1,5 +1,7 @@
 // The two kinds of document the new-file chooser creates. Neither has a file
 // until its first save.
+import { Text } from "@codemirror/state";
+import { textOf } from "../../editor/document_text";
 import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
 import { newKnowledgeId, nowTimestamp } from "../frontmatter/knowledge_values";
 import { NO_EDITOR_VIEW, type EditorViewRef } from "../tabs/editor_view_ref";
@@ -23,11 +25,11 @@ export async function newKnowledgeDocument(view: EditorViewRef = NO_EDITOR_VIEW)
     updatedAt: createdAt,
   };
   // One LF: the body starts on its own line below the block once written.
-  openNewInTab({ displayName: NEW_KNOWLEDGE_NAME, body: "\n", frontmatter }, view);
+  openNewInTab({ displayName: NEW_KNOWLEDGE_NAME, body: textOf("\n"), frontmatter }, view);
   // No path yet, so the suggestions come from the workspace root.
   void harvestCompletions(null);
 }
 
 export async function newPlainDocument(view: EditorViewRef = NO_EDITOR_VIEW): Promise<void> {
-  openNewInTab({ displayName: NEW_PLAIN_NAME, body: "", frontmatter: null }, view);
+  openNewInTab({ displayName: NEW_PLAIN_NAME, body: Text.empty, frontmatter: null }, view);
 }

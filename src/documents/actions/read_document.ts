@@ -2,7 +2,8 @@
 // way every opening, reload and restore reads a document.
 import { invoke, type ReadFileResult } from "../../shared/host";
 import { baseName } from "../../shared/paths";
-import { splitFrontmatter } from "../frontmatter/frontmatter";
+import { textOf } from "../../editor/document_text";
+import { splitDocumentText } from "../frontmatter/frontmatter";
 import type { OpenedDocument } from "../tabs/document_snapshot";
 
 // The host puts a document read here on the desktop's recent list.
@@ -11,7 +12,7 @@ export async function readDocument(path: string): Promise<OpenedDocument> {
     path,
     addToRecent: true,
   });
-  const { frontmatter, body, frontmatterText } = splitFrontmatter(content);
+  const { frontmatter, body, frontmatterText } = splitDocumentText(textOf(content));
   return {
     path,
     displayName: baseName(path),

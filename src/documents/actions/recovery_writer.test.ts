@@ -1,5 +1,7 @@
 // @vitest-environment jsdom
+import { Text } from "@codemirror/state";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { workingBodyOf } from "../tabs/live_working_body";
 import { TabStore } from "../tabs/tab_store";
 import { installFakeHost, type FakeHost } from "../testing/fake_host";
 import { resetStores } from "../testing/reset_stores";
@@ -69,5 +71,20 @@ describe("the recovery copies", () => {
     editor.type("メモ");
     await pause(RECOVERY_DELAY_MS);
     expect(JSON.parse(host.state.get(name())!)).toMatchObject({ path: null, isNew: true, text: "メモ" });
+  });
+
+  it("leave a copy whose tab is unchanged as it is, without making its text into a string again", async () => {
+    editor.type("x");
+    await pause(RECOVERY_DELAY_MS);
+    const first = name();
+    host.addFile("/n/b.md", "b\n");
+    await openPath("/n/b.md", editor.ref);
+    const unchanged = workingBodyOf(TabStore.getState().openTabs[0]);
+    const toString = vi.spyOn(Text.prototype, "toString");
+    editor.type("y");
+    await pause(RECOVERY_DELAY_MS);
+    expect(host.callsOf("write_state").map((args) => args.name)).toEqual([first, name()]);
+    expect(toString.mock.contexts).not.toContain(unchanged);
+    toString.mockRestore();
   });
 });

@@ -4,16 +4,21 @@
 // from what was last written go to the host, so typing never writes twice
 // per keystroke. A tab that has nothing unsaved any more, or is gone, loses
 // its copy.
+import type { Text } from "@codemirror/state";
 import { invoke } from "../../shared/host";
 import { needsConfirmBeforeClose } from "../tabs/close_tab";
+import { workingBodyOf } from "../tabs/live_working_body";
 import { TabStore } from "../tabs/tab_store";
-import { recoveryName, recoveryRecordOf } from "../tabs/recovery_record";
+import { recoveryFieldsOf, recoveryName, recoveryRecordOf } from "../tabs/recovery_record";
 
 export const RECOVERY_DELAY_MS = 2000;
 
-// The last text written for each tab id, so an unchanged copy is not
-// written again.
-const written = new Map<string, string>();
+// What each tab's copy was last written from, so an unchanged copy is not
+// written again: the working body, an immutable editor text compared as an
+// object (a long document is never made into a string only to find it
+// unchanged), and the record's other fields as JSON. A body of null: a copy
+// is on disk, what it holds is not known.
+const written = new Map<string, { body: Text | null; fields: string }>();
 let timer: ReturnType<typeof setTimeout> | null = null;
 
 function logFailure(error: unknown): void {
@@ -28,12 +33,13 @@ export async function writeRecoveryNow(): Promise<void> {
   for (const tab of TabStore.getState().openTabs) {
     if (!needsConfirmBeforeClose(tab)) continue;
     keep.add(tab.id);
-    const record = recoveryRecordOf(tab, now);
     // The time alone changing is no reason to write.
-    const key = JSON.stringify({ ...record, savedAt: "" });
-    if (written.get(tab.id) === key) continue;
-    written.set(tab.id, key);
-    await invoke("write_state", { name: recoveryName(tab.id), content: JSON.stringify(record) }).catch(logFailure);
+    const from = { body: workingBodyOf(tab), fields: JSON.stringify(recoveryFieldsOf(tab)) };
+    const last = written.get(tab.id);
+    if (last?.body === from.body && last.fields === from.fields) continue;
+    written.set(tab.id, from);
+    const content = JSON.stringify(recoveryRecordOf(tab, now));
+    await invoke("write_state", { name: recoveryName(tab.id), content }).catch(logFailure);
   }
   for (const id of [...written.keys()]) if (!keep.has(id)) await forgetRecovery(id);
 }
@@ -56,7 +62,7 @@ export function forgetRecoveryOfActiveTab(): Promise<void> {
 
 // A copy read back at start is already on disk under the same tab id.
 export function adoptRecovery(tabId: string): void {
-  written.set(tabId, "");
+  written.set(tabId, { body: null, fields: "" });
 }
 
 export function bindRecoveryWriter(): () => void {

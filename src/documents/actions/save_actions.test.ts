@@ -249,7 +249,7 @@ describe("save: the unsaved mark afterwards", () => {
     const saving = save(editor.ref);
     if (during) editor.type(during);
     await saving;
-    expect(doc().loadedBody).toBe("本文\nx");
+    expect(doc().loadedBody).toEqual("本文\nx");
     // What was typed during the write is not in the file yet.
     expect(doc().dirty).toBe(during !== "");
     expect(TabStore.getState().getActive()!.dirty).toBe(during !== "");

@@ -7,6 +7,7 @@
 // while the file still has the stamp last read or written, and the user is
 // asked before another program's change, unreadable bytes or characters the
 // file's encoding cannot hold are given up.
+import type { Text } from "@codemirror/state";
 import { baseAtSave, differsFrom, savedPoint, type SavedPoint } from "../../editor/unsaved_comparison";
 import { invoke, type FileStamp, type SaveFileResult } from "../../shared/host";
 import { baseName, dirName } from "../../shared/paths";
@@ -123,20 +124,20 @@ function expectedStampOf(doc: DocumentFields, options: SaveOptions): ExpectedSta
 // The editor's text as the save takes it, with what the unsaved comparison
 // knew of it then; null without an editor.
 interface TakenText {
-  body: string;
+  body: Text;
   point: SavedPoint | null;
 }
 
-function takeText(view: EditorViewRef, fallback: string): TakenText {
+function takeText(view: EditorViewRef, fallback: Text): TakenText {
   return { body: currentText(view, fallback), point: view.current ? savedPoint(view.current.state) : null };
 }
 
 // From now on the unsaved mark compares the editor with the written text at
 // the cost of the edits made since (see unsaved_comparison.ts), not of the
 // whole document. True when the editor still shows the saved document.
-function compareWithWritten(view: EditorViewRef, { body, point }: TakenText): boolean {
+function compareWithWritten(view: EditorViewRef, { point }: TakenText): boolean {
   const editor = view.current;
-  const effect = editor && point ? baseAtSave(editor.state, point, body) : null;
+  const effect = editor && point ? baseAtSave(editor.state, point) : null;
   if (editor && effect) editor.dispatch({ effects: effect });
   return effect !== null;
 }
@@ -188,7 +189,7 @@ export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOp
         ? rewrittenBlock(knowledge, timestamp)
         : patchedBlock(knowledge, doc.frontmatterText, timestamp);
   const format = writeFormat(doc, options.confirmedUtf8 === true);
-  const answer = await writeDocument(target, block.frontmatterText + body, format, expectedStampOf(doc, options));
+  const answer = await writeDocument(target, block.frontmatterText + body.toString(), format, expectedStampOf(doc, options));
   if (answer.status === "changed-on-disk") return { status: "needs-overwrite-confirm" };
   if (answer.status === "unmappable" && format.encoding) return { status: "needs-utf8-confirm", encoding: format.encoding };
   if (answer.status !== "saved") return CANCELLED;
@@ -217,7 +218,7 @@ export async function saveAs(view: EditorViewRef = NO_EDITOR_VIEW): Promise<Save
     knowledge === null
       ? { frontmatterText: doc.frontmatterText, frontmatter: doc.frontmatter }
       : rewrittenBlock(knowledge, nowTimestamp());
-  const answer = await writeDocument(target, block.frontmatterText + body, {}, undefined);
+  const answer = await writeDocument(target, block.frontmatterText + body.toString(), {}, undefined);
   if (answer.status !== "saved") return CANCELLED;
   markWritten(view, target, taken, block, answer.stamp, {});
   await forgetRecoveryOfActiveTab();

@@ -71,7 +71,7 @@ describe("the prefetched start-up file", () => {
     prefetchStartupFile();
     const file = await takeStartupFile();
     expect(file?.path).toBe("/n/a.md");
-    expect((await file!.reading).body).toBe("# A\n");
+    expect((await file!.reading).body).toEqual("# A\n");
     expect(host.callsOf("read_file")).toHaveLength(1);
     expect(await takeStartupFile()).toBeNull();
   });

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { splitFrontmatter } from "./frontmatter";
+import { textOf } from "../../editor/document_text";
+import { splitDocumentText, splitFrontmatter } from "./frontmatter";
 import { locateFrontmatterBlock } from "./frontmatter_block";
 import { classifyFrontmatter } from "./frontmatter_classify";
 import type { KnowledgeFrontmatter } from "./frontmatter_types";
@@ -14,6 +15,39 @@ function knowledge(fields: Partial<KnowledgeFrontmatter>): KnowledgeFrontmatter 
     source: "", createdAt: "null", updatedAt: "null", ...fields,
   };
 }
+
+// name, text, expected body, expected frontmatterText
+const CLOSING_CASES: [string, string, string, string][] = [
+  ["an empty source", "---\n\n---\nHello", "Hello", "---\n\n---\n"],
+  ["a comment-only source", "---\n# c\n---\n", "", "---\n# c\n---\n"],
+  ["a null source", "---\n~\n---\nx", "x", "---\n~\n---\n"],
+  ["CR LF line breaks", "---\r\na: 1\r\n---\r\nHello\r\n", "Hello\r\n", "---\r\na: 1\r\n---\r\n"],
+  ["an empty source with CR LF", "---\r\n\r\n---\r\nx", "x", "---\r\n\r\n---\r\n"],
+  ["mixed line breaks", "---\r\na: 1\n---\r\nx", "x", "---\r\na: 1\n---\r\n"],
+  ["a later --- line in the body", "---\na: 1\n---\nb\n---\nc", "b\n---\nc", "---\na: 1\n---\n"],
+  ["a body opening with a blank line", "---\na: 1\n---\n\nx", "\nx", "---\na: 1\n---\n"],
+];
+
+const NO_BLOCK_CASES: [string, string][] = [
+  ["two --- lines at the start", "---\n---\nHello"],
+  ["--- as the last line, without a line break", "---\na: 1\n---"],
+  ["--- followed by a lone CR", "---\na: 1\n---\rHello"],
+  ["a lone CR before the closing line", "---\na: 1\r---\nHello"],
+  ["a leading byte-order mark", "\uFEFF---\na: 1\n---\nHello"],
+  ["a leading space", " ---\na: 1\n---\nHello"],
+  ["text after the opening ---", "--- a\nb: 1\n---\nHello"],
+  ["a lone CR after the opening ---", "---\ra: 1\n---\nHello"],
+  ["no closing line", "---\na: 1\nHello"],
+  ["a repeated key", "---\na: 1\na: 2\n---\nHello"],
+  ["an unclosed bracket", "---\na: [1\n---\nHello"],
+  ["a list source", "---\n- a\n- b\n---\nHello"],
+  ["a single word", "---\nword\n---\nHello"],
+  ["a quoted empty text", "---\n''\n---\nHello"],
+  ["an unknown tag", "---\na: !x 1\n---\nHello"],
+  ["a control character", "---\na: \u0007\n---\nHello"],
+  ["the empty text", ""],
+  ["plain Markdown", "# Title\n\ntext"],
+];
 
 describe("splitFrontmatter: the block's shape", () => {
   it("splits a knowledge block from its body", () => {
@@ -31,44 +65,31 @@ describe("splitFrontmatter: the block's shape", () => {
     expect(split.body).toBe("Hello");
   });
 
-  it.each([
-    // name, text, expected body, expected frontmatterText
-    ["an empty source", "---\n\n---\nHello", "Hello", "---\n\n---\n"],
-    ["a comment-only source", "---\n# c\n---\n", "", "---\n# c\n---\n"],
-    ["a null source", "---\n~\n---\nx", "x", "---\n~\n---\n"],
-    ["CR LF line breaks", "---\r\na: 1\r\n---\r\nHello\r\n", "Hello\r\n", "---\r\na: 1\r\n---\r\n"],
-    ["an empty source with CR LF", "---\r\n\r\n---\r\nx", "x", "---\r\n\r\n---\r\n"],
-    ["mixed line breaks", "---\r\na: 1\n---\r\nx", "x", "---\r\na: 1\n---\r\n"],
-    ["a later --- line in the body", "---\na: 1\n---\nb\n---\nc", "b\n---\nc", "---\na: 1\n---\n"],
-    ["a body opening with a blank line", "---\na: 1\n---\n\nx", "\nx", "---\na: 1\n---\n"],
-  ])("closes the block with %s", (_name, text, body, frontmatterText) => {
+  it.each(CLOSING_CASES)("closes the block with %s", (_name, text, body, frontmatterText) => {
     const split = splitFrontmatter(text);
     expect(split.frontmatter?.kind).toBe("generic");
     expect(split.body).toBe(body);
     expect(split.frontmatterText).toBe(frontmatterText);
   });
 
-  it.each([
-    ["two --- lines at the start", "---\n---\nHello"],
-    ["--- as the last line, without a line break", "---\na: 1\n---"],
-    ["--- followed by a lone CR", "---\na: 1\n---\rHello"],
-    ["a lone CR before the closing line", "---\na: 1\r---\nHello"],
-    ["a leading byte-order mark", "\uFEFF---\na: 1\n---\nHello"],
-    ["a leading space", " ---\na: 1\n---\nHello"],
-    ["text after the opening ---", "--- a\nb: 1\n---\nHello"],
-    ["a lone CR after the opening ---", "---\ra: 1\n---\nHello"],
-    ["no closing line", "---\na: 1\nHello"],
-    ["a repeated key", "---\na: 1\na: 2\n---\nHello"],
-    ["an unclosed bracket", "---\na: [1\n---\nHello"],
-    ["a list source", "---\n- a\n- b\n---\nHello"],
-    ["a single word", "---\nword\n---\nHello"],
-    ["a quoted empty text", "---\n''\n---\nHello"],
-    ["an unknown tag", "---\na: !x 1\n---\nHello"],
-    ["a control character", "---\na: \u0007\n---\nHello"],
-    ["the empty text", ""],
-    ["plain Markdown", "# Title\n\ntext"],
-  ])("finds no frontmatter with %s", (_name, text) => {
+  it.each(NO_BLOCK_CASES)("finds no frontmatter with %s", (_name, text) => {
     expect(splitFrontmatter(text)).toEqual({ frontmatter: null, body: text, frontmatterText: "" });
+  });
+});
+
+describe("splitDocumentText", () => {
+  // An editor text has LF line breaks only.
+  const texts = [
+    KNOWLEDGE_BLOCK + "Hello",
+    "---\n---\n---\nHello",
+    "---\na: 1\n----\n---\nHello",
+    ...CLOSING_CASES.map((c) => c[1]),
+    ...NO_BLOCK_CASES.map((c) => c[1]),
+  ];
+
+  it.each(texts.filter((text) => !text.includes("\r")))("splits %j as splitFrontmatter splits its string", (text) => {
+    const split = splitDocumentText(textOf(text));
+    expect({ ...split, body: split.body.toString() }).toEqual(splitFrontmatter(text));
   });
 });
 

@@ -4,7 +4,7 @@ import { createEditorState } from "../../editor/create_editor_state";
 import { refreshOutline } from "../../editor/outline";
 import { DocumentStore, hasUnsavedChanges } from "./document_store";
 import { EditorStateCache } from "./editor_state_cache";
-import { workingBodyOf, workingLengthOf } from "./live_working_body";
+import { workingBodyOf } from "./live_working_body";
 import type { EditorViewRef } from "./editor_view_ref";
 import { captureActiveDocument, loadTabIntoDocument, onEditorTextChanged, restoreEditorState } from "./tab_operations";
 import { TabStore, type TabRecord } from "./tab_store";
@@ -17,10 +17,10 @@ export type CloseResult =
 // A new document nobody has typed into holds nothing worth asking about. Its
 // initial body is "" (plain) or one LF (knowledge).
 export function isUntouchedNewDocument(tab: TabRecord): boolean {
-  // The length first: a long text is never made into a string for this.
-  if (!tab.isNew || tab.fmDirty || workingLengthOf(tab) > 1) return false;
   const body = workingBodyOf(tab);
-  return body === tab.savedBody && (body === "" || body === "\n");
+  if (!tab.isNew || tab.fmDirty || body.length > 1) return false;
+  const text = body.toString();
+  return body.eq(tab.savedBody) && (text === "" || text === "\n");
 }
 
 export function needsConfirmBeforeClose(tab: TabRecord): boolean {

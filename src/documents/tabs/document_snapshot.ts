@@ -2,6 +2,7 @@
 // lives, its frontmatter, how its file was stored and whether it holds unsaved
 // work. DocumentStore holds the active document's snapshot; every tab record
 // carries its own (tab_records.ts turns one into the other).
+import { Text } from "@codemirror/state";
 import type { FileEncoding, FileStamp } from "../../shared/host";
 import type { GenericFrontmatter, KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
 
@@ -13,7 +14,7 @@ export interface DocumentSnapshot {
   path: string | null;
   displayName: string;
   // The body as last read or written: the baseline `dirty` compares against.
-  loadedBody: string;
+  loadedBody: Text;
   frontmatterText: string;
   frontmatter: DocumentFrontmatter;
   // How the file was stored when read. UTF-8 files are written as UTF-8
@@ -44,7 +45,7 @@ export interface DocumentSnapshot {
 export interface SavedDocument {
   path: string;
   displayName: string;
-  body: string;
+  body: Text;
   frontmatterText: string;
   frontmatter: DocumentFrontmatter;
   stamp: FileStamp | null;
@@ -60,7 +61,7 @@ export interface OpenedDocument extends SavedDocument {
 // A document that has no file yet.
 export interface NewDocument {
   displayName: string;
-  body: string;
+  body: Text;
   frontmatter: DocumentFrontmatter;
 }
 
@@ -79,7 +80,7 @@ const SETTLED = {
 export const EMPTY_DOCUMENT: Readonly<DocumentSnapshot> = {
   path: null,
   displayName: "",
-  loadedBody: "",
+  loadedBody: Text.empty,
   frontmatterText: "",
   frontmatter: null,
   encoding: "utf-8",

@@ -1,3 +1,4 @@
+import { textOf } from "../../editor/document_text";
 import { beforeEach, describe, expect, it } from "vitest";
 import { knowledge, newPlain, openedDoc } from "../testing/records";
 import { EMPTY_DOCUMENT } from "./document_snapshot";
@@ -45,14 +46,14 @@ describe("DocumentStore", () => {
     store().updateFrontmatter(knowledge({ title: "x" }));
     store().updateFrontmatter(knowledge());
     expect(store()).toMatchObject({ fmDirty: true, loadSeq: 1 });
-    store().markSaved({ path: "/n/a.md", displayName: "a.md", body: "abc", frontmatterText: "t", frontmatter: knowledge(), stamp: null });
+    store().markSaved({ path: "/n/a.md", displayName: "a.md", body: textOf("abc"), frontmatterText: "t", frontmatter: knowledge(), stamp: null });
     expect(store().fmDirty).toBe(false);
   });
 
   it("markSaved keeps encoding, eol and loadSeq", () => {
     store().openDocument(openedDoc("/n/a.md", "abc", { encoding: "utf-8-bom", eol: "crlf" }));
     store().syncDirty(true);
-    store().markSaved({ path: "/m/b.md", displayName: "b.md", body: "abcd", frontmatterText: "", frontmatter: null, stamp: null });
+    store().markSaved({ path: "/m/b.md", displayName: "b.md", body: textOf("abcd"), frontmatterText: "", frontmatter: null, stamp: null });
     expect(store()).toMatchObject({
       path: "/m/b.md",
       loadedBody: "abcd",

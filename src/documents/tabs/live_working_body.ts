@@ -3,8 +3,7 @@
 // would cost the whole document per key. The record's `workingBody` is
 // brought up to date whenever the tab is captured (switch, close, window
 // close) or given a body (save, reload); between those, readers that need
-// the text now (the recovery copy, the close rule) take it from here, and it
-// is made into a string only when they ask.
+// the text now (the recovery copy, the close rule) take it from here.
 import type { Text } from "@codemirror/state";
 import type { TabRecord } from "./tab_store";
 
@@ -20,13 +19,8 @@ export function dropLiveBody(tabId: string): void {
   if (live?.tabId === tabId) live = null;
 }
 
-export function workingBodyOf(tab: TabRecord): string {
-  return live?.tabId === tab.id ? live.doc.toString() : tab.workingBody;
-}
-
-// The length of the tab's working body, without making the string.
-export function workingLengthOf(tab: TabRecord): number {
-  return live?.tabId === tab.id ? live.doc.length : tab.workingBody.length;
+export function workingBodyOf(tab: TabRecord): Text {
+  return live?.tabId === tab.id ? live.doc : tab.workingBody;
 }
 
 // Tests start every case without an editor-held body.

@@ -1,3 +1,4 @@
+import { textOf } from "../../editor/document_text";
 import { describe, expect, it } from "vitest";
 import { knowledge, openedDoc, stampAt, tab } from "../testing/records";
 import { openedFileSnapshot } from "./document_snapshot";
@@ -14,12 +15,12 @@ describe("recovery records", () => {
   });
 
   it("round-trips a file tab's unsaved body: restored unsaved, against the disk's body", () => {
-    const edited = { ...tab("t1", "/n/a.md"), workingBody: "本文\n追記", dirty: true, stamp: READ };
+    const edited = { ...tab("t1", "/n/a.md"), workingBody: textOf("本文\n追記"), dirty: true, stamp: READ };
     const record = parseRecoveryRecord(JSON.stringify(recoveryRecordOf(edited, NOW)))!;
     expect(record).toMatchObject({ tabId: "t1", path: "/n/a.md", text: "本文\n追記", stamp: READ, savedAt: NOW.toISOString() });
     const onDisk = openedFileSnapshot(openedDoc("/n/a.md", "本文\n", { stamp: READ }));
     const back = recoveredTab(record, onDisk);
-    expect(back).toMatchObject({ id: "t1", savedBody: "本文\n", workingBody: "本文\n追記", dirty: true, outsideChange: null });
+    expect(back).toMatchObject({ id: "t1", savedBody: "本文\n", workingBody: textOf("本文\n追記"), dirty: true, outsideChange: null });
     expect(hasUnsavedChanges(back)).toBe(true);
   });
 
@@ -40,7 +41,7 @@ describe("recovery records", () => {
   });
 
   it("brings a new document back as new, with no file", () => {
-    const fresh = { ...tab("n1"), path: null, isNew: true, displayName: "未保存の MD", workingBody: "メモ" };
+    const fresh = { ...tab("n1"), path: null, isNew: true, displayName: "未保存の MD", workingBody: textOf("メモ") };
     const back = recoveredTab(parseRecoveryRecord(JSON.stringify(recoveryRecordOf(fresh, NOW)))!, null);
     expect(back).toMatchObject({ path: null, isNew: true, missingOnDisk: false, workingBody: "メモ" });
   });

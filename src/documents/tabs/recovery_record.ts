@@ -2,9 +2,11 @@
 // or a kill loses at most the last couple of seconds of typing. The record
 // holds the document's whole text (the frontmatter block as a save would
 // write it, then the body) and what the tab needs to stand again as it was.
+import { Text } from "@codemirror/state";
+import { textOf } from "../../editor/document_text";
 import type { FileStamp } from "../../shared/host";
 import { sameStamp } from "./file_stamp";
-import { splitFrontmatter } from "../frontmatter/frontmatter";
+import { splitDocumentText } from "../frontmatter/frontmatter";
 import { writeKnowledgeFrontmatter } from "../frontmatter/knowledge_writer";
 import type { DocumentEncoding, DocumentEol, DocumentSnapshot } from "../tabs/document_snapshot";
 import { tabFields } from "../tabs/tab_records";
@@ -41,19 +43,25 @@ function blockOf(tab: TabRecord): string {
   return tab.frontmatterText;
 }
 
-export function recoveryRecordOf(tab: TabRecord, now: Date): RecoveryRecord {
+// Everything a tab's record holds but its body and the time, the block as a
+// save would write it.
+export function recoveryFieldsOf(tab: TabRecord) {
   return {
     tabId: tab.id,
     path: tab.path,
     displayName: tab.displayName,
-    text: blockOf(tab) + workingBodyOf(tab),
+    block: blockOf(tab),
     frontmatterEdited: tab.fmDirty,
     isNew: tab.isNew,
     encoding: tab.encoding,
     eol: tab.eol,
     stamp: tab.stamp,
-    savedAt: now.toISOString(),
   };
+}
+
+export function recoveryRecordOf(tab: TabRecord, now: Date): RecoveryRecord {
+  const { block, ...fields } = recoveryFieldsOf(tab);
+  return { ...fields, text: block + workingBodyOf(tab).toString(), savedAt: now.toISOString() };
 }
 
 const TAB_ID = /^[A-Za-z0-9_-]{1,64}$/;
@@ -101,11 +109,11 @@ export function parseRecoveryRecord(json: string): RecoveryRecord | null {
 // (its body is the baseline the unsaved mark compares against), or null
 // when it is gone or never existed.
 export function recoveredTab(record: RecoveryRecord, onDisk: DocumentSnapshot | null): TabRecord {
-  const { frontmatter, frontmatterText, body } = splitFrontmatter(record.text);
+  const { frontmatter, frontmatterText, body } = splitDocumentText(textOf(record.text));
   const snapshot: DocumentSnapshot = {
     path: record.path,
     displayName: record.displayName,
-    loadedBody: onDisk?.loadedBody ?? "",
+    loadedBody: onDisk?.loadedBody ?? Text.empty,
     frontmatterText,
     frontmatter,
     encoding: record.encoding,

@@ -4,7 +4,7 @@
 // its edge). Undo brings the previous text back and, with it, the unsaved
 // mark, since that text no longer matches the file.
 import { isolateHistory } from "@codemirror/commands";
-import { Transaction, type EditorState } from "@codemirror/state";
+import { Transaction, type EditorState, type Text } from "@codemirror/state";
 import { baseAfterwards } from "../../editor/unsaved_comparison";
 import { openedFileSnapshot, type OpenedDocument } from "../tabs/document_snapshot";
 import { EditorStateCache } from "../tabs/editor_state_cache";
@@ -16,11 +16,11 @@ import { textReplacement } from "./text_replacement";
 // What the reload dispatches: its own undo step, never merged with typing.
 // The text it leaves is the file's, so the unsaved comparison starts again
 // from it.
-function reloadSpec(state: EditorState, body: string) {
-  const change = textReplacement(state.doc.toString(), body);
+function reloadSpec(state: EditorState, body: Text) {
+  const change = textReplacement(state.doc.toString(), body.toString());
   return {
     changes: change ?? [],
-    effects: baseAfterwards(body),
+    effects: baseAfterwards(),
     annotations: [isolateHistory.of("full"), Transaction.userEvent.of("reload")],
   };
 }

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { textOf } from "../../editor/document_text";
 import { undo } from "@codemirror/commands";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { knowledge, newPlain, openedDoc } from "../testing/records";
@@ -15,7 +16,7 @@ let editor: TestEditor;
 const doc = () => DocumentStore.getState();
 const tabs = () => TabStore.getState();
 const activeId = () => tabs().activeTabId!;
-const newKnowledge = { displayName: "未保存のナレッジ MD", body: "\n", frontmatter: knowledge({ title: "" }) };
+const newKnowledge = { displayName: "未保存のナレッジ MD", body: textOf("\n"), frontmatter: knowledge({ title: "" }) };
 
 beforeEach(() => {
   resetStores();
@@ -201,7 +202,7 @@ describe("switching tabs", () => {
     openInTab(openedDoc("/n/a.md", "new from disk"), editor.ref);
     expect(tabs().openTabs).toHaveLength(2);
     expect(editor.text()).toBe("old typed");
-    expect(doc().loadedBody).toBe("old");
+    expect(doc().loadedBody).toEqual("old");
   });
 
   it("does not make an unchanged text into a new string when switching away, typed back to the loaded text included", () => {
@@ -234,7 +235,7 @@ describe("keeping the active tab in step", () => {
     openInTab(openedDoc("/n/a.md", "x"), editor.ref);
     editor.type("y");
     expect(tabs().getActive()).toMatchObject({ dirty: true, workingBody: "x" });
-    expect(workingBodyOf(tabs().getActive()!)).toBe("xy");
+    expect(workingBodyOf(tabs().getActive()!)).toEqual("xy");
     openInTab(openedDoc("/n/b.md", "b"), editor.ref);
     expect(tabs().openTabs[0]).toMatchObject({ dirty: true, workingBody: "xy" });
   });

@@ -2,7 +2,7 @@
 // records. Switching is two copies and a swap: capture the active document
 // into its tab, load the target tab into DocumentStore, and put the target's
 // editor state (cached, or fresh from its text) into the view.
-import type { EditorState } from "@codemirror/state";
+import type { EditorState, Text } from "@codemirror/state";
 import { createEditorState } from "../../editor/create_editor_state";
 import { differsFrom } from "../../editor/unsaved_comparison";
 import { refreshOutline } from "../../editor/outline";
@@ -27,7 +27,7 @@ export function captureActiveDocument(view: EditorViewRef): void {
   const doc = takeSnapshot(DocumentStore.getState());
   const text = currentText(view, doc.loadedBody);
   // A new document is recorded as dirty so the tab keeps its unsaved mark.
-  const dirty = doc.isNew || doc.dirty || text !== doc.loadedBody;
+  const dirty = doc.isNew || doc.dirty || !text.eq(doc.loadedBody);
   updateTab(activeTabId, tabFields({ ...doc, dirty }, text));
   dropLiveBody(activeTabId);
   if (view.current) EditorStateCache.put(activeTabId, view.current.state, scrollSpot(view.current));
@@ -37,7 +37,7 @@ export function captureActiveDocument(view: EditorViewRef): void {
 // change that reaches DocumentStore while a tab is active: a keystroke, a
 // frontmatter edit, a save. The tab bar's unsaved mark follows from it. The
 // working body stays as it was unless one is given.
-export function syncActiveTab(workingBody?: string): void {
+export function syncActiveTab(workingBody?: Text): void {
   const tab = TabStore.getState().getActive();
   if (!tab) return;
   const doc = takeSnapshot(DocumentStore.getState());
@@ -47,7 +47,7 @@ export function syncActiveTab(workingBody?: string): void {
 
 // Changes a tab's document wherever it lives: the active one in
 // DocumentStore (and from there its record), any other in its record.
-export function patchTabDocument(tabId: string, changes: Partial<DocumentSnapshot>, workingBody?: string): void {
+export function patchTabDocument(tabId: string, changes: Partial<DocumentSnapshot>, workingBody?: Text): void {
   const tabs = TabStore.getState();
   if (tabs.activeTabId === tabId) {
     DocumentStore.getState().patch(changes);

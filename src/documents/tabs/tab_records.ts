@@ -1,6 +1,7 @@
 // Tab ids, and the one conversion between a document snapshot and a tab
 // record: the record names the snapshot's loaded body `savedBody` and adds
 // the editor's text as last captured.
+import type { Text } from "@codemirror/state";
 import type { DocumentSnapshot, NewDocument, OpenedDocument } from "./document_snapshot";
 import { newDocumentSnapshot, openedFileSnapshot } from "./document_snapshot";
 import type { TabRecord } from "./tab_store";
@@ -17,7 +18,7 @@ export function newTabId(): string {
 
 // Takes a snapshot made by takeSnapshot or a factory: every field it holds
 // goes into the record.
-export function tabFields({ loadedBody, ...rest }: DocumentSnapshot, workingBody: string): Omit<TabRecord, "id"> {
+export function tabFields({ loadedBody, ...rest }: DocumentSnapshot, workingBody: Text): Omit<TabRecord, "id"> {
   return { ...rest, savedBody: loadedBody, workingBody };
 }
 

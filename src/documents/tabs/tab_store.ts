@@ -1,5 +1,6 @@
 // The open tabs, in the order they were opened, and which one is active.
 // Records are values: every change to a tab puts a new record in its place.
+import type { Text } from "@codemirror/state";
 import { createObservableStore } from "../../shared/observable_store";
 import type { FileStamp } from "../../shared/host";
 import { sameFile } from "./file_stamp";
@@ -9,9 +10,9 @@ import type { DocumentSnapshot } from "./document_snapshot";
 export interface TabRecord extends Omit<DocumentSnapshot, "loadedBody"> {
   id: string;
   // The document's loadedBody: the baseline for the tab's own dirty test.
-  savedBody: string;
+  savedBody: Text;
   // The editor's text for this tab as last captured.
-  workingBody: string;
+  workingBody: Text;
 }
 
 export type TabChanges = Partial<Omit<TabRecord, "id">>;

@@ -1,4 +1,6 @@
 // Small document and tab records for tests.
+import { Text } from "@codemirror/state";
+import { textOf } from "../../editor/document_text";
 import type { FileStamp } from "../../shared/host";
 import type { KnowledgeFrontmatter } from "../frontmatter/frontmatter_types";
 import { EMPTY_DOCUMENT, type NewDocument, type OpenedDocument } from "../tabs/document_snapshot";
@@ -15,7 +17,7 @@ export function stampAt(mtimeNs: string, size = 10, ino = "100"): FileStamp {
 export function openedDoc(path: string, body = "本文\n", extra: Partial<OpenedDocument> = {}): OpenedDocument {
   const { frontmatterText, frontmatter, encoding, eol, replacements, stamp } = EMPTY_DOCUMENT;
   const displayName = path.slice(path.lastIndexOf("/") + 1);
-  return { path, displayName, body, frontmatterText, frontmatter, encoding, eol, replacements, stamp, ...extra };
+  return { path, displayName, body: textOf(body), frontmatterText, frontmatter, encoding, eol, replacements, stamp, ...extra };
 }
 
 export function knowledge(fields: Partial<KnowledgeFrontmatter> = {}): KnowledgeFrontmatter {
@@ -33,7 +35,7 @@ export function knowledge(fields: Partial<KnowledgeFrontmatter> = {}): Knowledge
   };
 }
 
-export const newPlain: NewDocument = { displayName: "未保存の MD", body: "", frontmatter: null };
+export const newPlain: NewDocument = { displayName: "未保存の MD", body: Text.empty, frontmatter: null };
 
 export function tab(id: string, path = `/notes/${id}.md`): TabRecord {
   return { ...tabFromOpenedFile(openedDoc(path)), id };

@@ -1,6 +1,7 @@
 // The whole content of the main window: toolbar, the main row (explorer,
 // editor column, outline), status bar and the dialog layer. It holds no
 // document logic: every button, key and dialog calls a shell action.
+import type { Text } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
 import { useCallback, useEffect, useRef, useState, type MutableRefObject } from "react";
 import { DocumentStore, hasDocument, hasUnsavedChanges } from "../../documents/tabs/document_store";
@@ -34,7 +35,7 @@ function editorDocKey(activeTabId: string | null, loadSeq: number, restoring: bo
   return activeTabId ?? (restoring ? "restoring" : `sample#${loadSeq}`);
 }
 
-function editorText(hasDocument: boolean, loadedBody: string, restoring: boolean): string {
+function editorText(hasDocument: boolean, loadedBody: Text, restoring: boolean): Text | string {
   if (hasDocument) return loadedBody;
   return restoring ? "" : SAMPLE_DOCUMENT;
 }

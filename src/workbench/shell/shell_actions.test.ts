@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { Text } from "@codemirror/state";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { newKnowledgeDocument, newPlainDocument } from "../../documents/actions/new_documents";
 import { openFileInTab, openPath } from "../../documents/actions/open_actions";
@@ -80,7 +81,7 @@ describe("closing the window", () => {
     await newPlainDocument(editor.ref);
     editor.type("a");
     // As if the record had been written before the last keystroke reached it.
-    tabs().updateTab(tabs().activeTabId!, { workingBody: "" });
+    tabs().updateTab(tabs().activeTabId!, { workingBody: Text.empty });
     expect(actions.requestWindowClose()).toBe(false);
   });
 
