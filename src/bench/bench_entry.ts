@@ -9,7 +9,7 @@ import { Prec, StateEffect } from "@codemirror/state";
 import { EditorView, ViewPlugin } from "@codemirror/view";
 import { createEditorState } from "../editor/create_editor_state";
 import { headingList } from "../editor/outline/heading_index";
-import { refreshOutline } from "../editor/outline/outline_updates";
+import { rebuildOutline } from "../editor/outline/outline_updates";
 import { createBareEditorState } from "./bare_editor_state";
 import "../workbench/shell/main";
 
@@ -25,6 +25,6 @@ Object.assign(window, {
     ensureSyntaxTree,
     syntaxTree,
     headingList,
-    refreshOutline,
+    rebuildOutline,
   },
 });

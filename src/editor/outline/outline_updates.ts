@@ -29,7 +29,8 @@ function cancelPendingRebuild(): void {
   paintFrame = 0;
 }
 
-function rebuild(view: EditorView): void {
+// What typing's timer runs: the list for the view's state, and the active mark.
+export function rebuildOutline(view: EditorView): void {
   OutlineStore.getState().setItems(headingList(view.state));
   updateActiveHeading(view);
 }
@@ -41,7 +42,7 @@ export function scheduleOutlineUpdate(view: EditorView, docChanged: boolean, sel
     cancelPendingRebuild();
     window.__veloraOutlineTimer = setTimeout(() => {
       window.__veloraOutlineTimer = undefined;
-      rebuild(view);
+      rebuildOutline(view);
     }, OUTLINE_REBUILD_DELAY_MS);
   } else if (selectionSet) {
     updateActiveHeading(view);
@@ -54,7 +55,7 @@ export function refreshOutline(view: EditorView): void {
   cancelPendingRebuild();
   OutlineStore.getState().showDocument();
   if (headingsScanned(view.state) || view.state.doc.length < SCAN_AFTER_PAINT_CHARS) {
-    rebuild(view);
+    rebuildOutline(view);
     return;
   }
   OutlineStore.getState().startReading();
@@ -63,7 +64,7 @@ export function refreshOutline(view: EditorView): void {
     paintFrame = 0;
     window.__veloraOutlineTimer = setTimeout(() => {
       window.__veloraOutlineTimer = undefined;
-      rebuild(view);
+      rebuildOutline(view);
     }, 0);
   });
 }

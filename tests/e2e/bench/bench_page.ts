@@ -171,7 +171,7 @@ for (let i = 0; i < warmUp + count; i++) {
     await drawn;
     let outline = 0;
     if (r.app) {
-      bench.refreshOutline(r.view);
+      bench.rebuildOutline(r.view);
       // The outline panel draws again in the microtasks after the store's change.
       for (let k = 0; k < 3; k++) await Promise.resolve();
       outline = now() - t4;
