@@ -1,9 +1,9 @@
 // While the user types, the active tab's working body lives in the editor,
-// not in its record: copying the text into the record on every keystroke
-// would cost the whole document per key. The record's `workingBody` is
-// brought up to date whenever the tab is captured (switch, close, window
-// close) or given a body (save, reload); between those, readers that need
-// the text now (the recovery copy, the close rule) take it from here.
+// not in its record: a keystroke changes the record's flags alone. The
+// record's `workingBody` is brought up to date whenever the tab is captured
+// (switch, close, window close) or given a body (save, reload); between
+// those, readers that need the text now (the recovery copy, the close rule)
+// take it from here.
 import type { Text } from "@codemirror/state";
 import type { TabRecord } from "./tab_store";
 
