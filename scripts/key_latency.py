@@ -15,9 +15,10 @@ showed a key's frame late, often only with a later key.) Caret blinking is
 off for GTK, so a blink is never taken for a key's frame. A click puts the
 caret at the start of a row of text a third of the way down the window; one
 key typed there and the rows it changed name the rows to watch: that row
-and one above and below it. Then keys alternate between a letter and Backspace, so the row keeps its
-length, each pressed after the row has been still for a moment and a random
-pause (keys typed in step with the frames would always find the same phase).
+and one above and below it. Then keys alternate between a letter and
+Backspace, so the row keeps its length, each pressed after the row has been
+still for a moment and a random pause (keys typed in step with the frames
+would always find the same phase).
 
 Figures are milliseconds over the kept keys: median, 95th percentile and
 the slowest; ratios are program / baseline. Nothing here asserts a time.

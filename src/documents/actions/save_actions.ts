@@ -189,7 +189,8 @@ export async function save(view: EditorViewRef = NO_EDITOR_VIEW, options: SaveOp
         ? rewrittenBlock(knowledge, timestamp)
         : patchedBlock(knowledge, doc.frontmatterText, timestamp);
   const format = writeFormat(doc, options.confirmedUtf8 === true);
-  const answer = await writeDocument(target, block.frontmatterText + body.toString(), format, expectedStampOf(doc, options));
+  const text = block.frontmatterText + body.toString();
+  const answer = await writeDocument(target, text, format, expectedStampOf(doc, options));
   if (answer.status === "changed-on-disk") return { status: "needs-overwrite-confirm" };
   if (answer.status === "unmappable" && format.encoding) return { status: "needs-utf8-confirm", encoding: format.encoding };
   if (answer.status !== "saved") return CANCELLED;

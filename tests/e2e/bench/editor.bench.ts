@@ -2,8 +2,9 @@
 // work per keystroke, cut into its steps, input to the frame that draws it
 // and to the frame after, for generated documents of 1, 3 and 10 MB; open
 // time for the editors opened by the benchmark itself. Prints figures,
-// ratios and the machine's load beside them; asserts nothing. Run with scripts/editor_bench.sh; for the per-key
-// figures alone: scripts/editor_bench.sh -t "per key".
+// ratios and the machine's load beside them; asserts nothing. Run with
+// scripts/editor_bench.sh; for the per-key figures alone:
+// scripts/editor_bench.sh -t "per key".
 import { rmSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join } from "node:path";
